@@ -1,0 +1,146 @@
+// The application object: form creation and ownership, main form, title, default error handler.
+#pragma once
+
+#include "form.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class HintManager;
+
+// Where the default error handler sends its box; tests swap in a recorder.
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    virtual void showError(const QString& caption, const QString& text) = 0;
+};
+
+// The real one: a critical QMessageBox with one OK button, modal to all windows.
+class MessageBoxReporter final : public ErrorReporter {
+public:
+    void showError(const QString& caption, const QString& text) override;
+};
+
+class TApplication final : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Deferred-initialisation hook; nothing is deferred in this program.
+    void Initialize() {}
+
+    // Builds a form hidden, stores it in `variable` before its creation handler runs, and keeps
+    // ownership. The first form created while there is no main form becomes MainForm.
+    // If construction raises, `variable` is reset to null and the exception passes on.
+    template <class T> void CreateForm(T*& variable);
+
+    QWidget* MainForm() const { return mainForm_; }
+
+    // The executable's file name reduced by titleFromPath; never set.
+    QString Title() const;
+
+    // Shows MainForm and runs the event loop until the main form is closed; returns the exit code.
+    int Run();
+
+    // Ends the event loop (and makes a later Run return at once).
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The default error handler: shows `error` through the current reporter and returns.
+    void HandleException(const std::exception& error);
+    void ShowException(const std::exception& error);
+
+    // Installs another reporter and hands back the previous one.
+    std::unique_ptr<ErrorReporter> setErrorReporter(std::unique_ptr<ErrorReporter> reporter);
+
+    // Destroys the owned forms, the most recently created first, clearing their variables.
+    void DestroyForms();
+
+    HintManager& Hints() const { return *hints_; }
+
+    // "path/to/DaviDiriz.exe" -> "Davidiriz".
+    static QString titleFromPath(const QString& path);
+    // Appends "." when the message's last character sorts after the full stop.
+    static QString messageWithFullStop(const QString& message);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    struct OwnedForm {
+        std::unique_ptr<QWidget> form;
+        std::function<void()> clearVariable;
+    };
+    void adoptForm(std::unique_ptr<QWidget> form, std::function<void()> clearVariable);
+
+    std::vector<OwnedForm> forms_;
+    QPointer<QWidget> mainForm_;
+    std::unique_ptr<ErrorReporter> reporter_;
+    std::unique_ptr<HintManager> hints_;
+    bool terminated_ = false;
+};
+
+// The one application object, like qApp; set while a TApplication exists.
+inline TApplication* Application = nullptr;
+
+// Runs `fn`; an exception escaping it goes to the default error handler instead of through Qt.
+template <class Fn> void guarded(Fn&& fn) noexcept {
+    try {
+        std::forward<Fn>(fn)();
+    } catch (const std::exception& error) {
+        if (Application != nullptr) {
+            Application->HandleException(error);
+        }
+    } catch (...) {
+        if (Application != nullptr) {
+            Application->HandleException(std::runtime_error("Erreur inconnue"));
+        }
+    }
+}
+
+// Connects a signal to a handler `void Handler(QObject* Sender)` of `receiver`, through the guard.
+template <class Sender, class Signal, class Receiver>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver,
+                                       void (Receiver::*handler)(QObject*)) {
+    return QObject::connect(sender, signal, receiver, [sender, receiver, handler] {
+        guarded([&] { (receiver->*handler)(sender); });
+    });
+}
+
+// Connects a signal to a no-argument callable, through the guard; `context` ends the connection.
+template <class Sender, class Signal, class Fn>
+requires std::is_invocable_v<Fn&> QMetaObject::Connection
+connectGuarded(Sender* sender, Signal signal, const QObject* context, Fn handler) {
+    return QObject::connect(sender, signal, context,
+                            [handler = std::move(handler)]() mutable { guarded(handler); });
+}
+
+template <class T> void TApplication::CreateForm(T*& variable) {
+    static_assert(std::is_base_of_v<QWidget, T>, "a form is a QWidget");
+    try {
+        auto form = std::make_unique<T>();
+        variable = form.get();
+        T* const created = form.get();
+        adoptForm(std::move(form), [&variable, created] {
+            if (variable == created) {
+                variable = nullptr;
+            }
+        });
+        if constexpr (std::is_base_of_v<TForm, T>) {
+            created->DoCreate();
+        }
+    } catch (...) {
+        variable = nullptr;
+        throw;
+    }
+}
