@@ -21,8 +21,11 @@ struct TValuationResult {
         TradeInPriceText, ConversionError;
 };
 
-// Never throws. RangeIndex must be 0..4 and EngineIndex 0..2 (OUT-OF-RANGE BEHAVIOUR: see engine).
+// Never throws, whatever the texts hold. RangeIndex must be 0..4 and EngineIndex 0..2: when either
+// is outside, nothing is computed and the result has no field at all (no hint, no price, no error).
+// Only the month and the year of the two dates are used, as plain numbers; all arithmetic is exact.
 TValuationResult ComputeValuation(const TValuationInput& input);
 
-// Whole-number conversion of a typed text; empty when the text is not a 32-bit integer.
+// Whole-number conversion of a typed text: leading blanks, one sign, decimal or hexadecimal ("$",
+// "x", "0x" prefixes, read as a 32-bit pattern); empty when the text is not a 32-bit integer.
 std::optional<std::int32_t> ParseIntegerText(std::string_view text);
