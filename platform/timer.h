@@ -1,0 +1,37 @@
+// TTimer: a QTimer with an integer Tag beside it and an Enabled switch.
+#pragma once
+
+#include <QTimer>
+#include <stdexcept>
+
+// The system could not provide a resource, such as a timer.
+class EOutOfResources : public std::runtime_error {
+public:
+    explicit EOutOfResources(const std::string& message) : std::runtime_error(message) {}
+};
+
+class TTimer : public QTimer {
+public:
+    explicit TTimer(QObject* parent = nullptr) : QTimer(parent) {
+        // Coarse timers drift by up to 5 %; a one-second hold has to stay one second.
+        setTimerType(Qt::PreciseTimer);
+        setInterval(1000);
+    }
+
+    int Tag = 0;
+
+    bool Enabled() const { return isActive(); }
+
+    // Switching on a stopped timer starts its period afresh; switching on a running one does
+    // nothing. Throws when no timer could be had.
+    void setEnabled(bool enabled) {
+        if (!enabled) {
+            stop();
+        } else if (!isActive()) {
+            start();
+            if (!isActive()) {
+                throw EOutOfResources("Pas assez de timers disponibles");
+            }
+        }
+    }
+};

@@ -1,0 +1,204 @@
+// The splash window: the maker's picture fading in over the desktop, then held for three seconds.
+#include "splash.h"
+
+#include "application.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QImage grabPrimaryScreen(const QRect& area) {
+    QScreen* const screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {};
+    }
+    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+ScreenGrabber& screenGrabber() {
+    static ScreenGrabber grabber = grabPrimaryScreen;
+    return grabber;
+}
+
+void make24Bit(QImage& image) {
+    if (!image.isNull() && image.format() != QImage::Format_BGR888) {
+        image.convertTo(QImage::Format_BGR888);
+    }
+}
+
+} // namespace
+
+ScreenGrabber SetScreenGrabber(ScreenGrabber grabber) {
+    if (!grabber) {
+        grabber = grabPrimaryScreen;
+    }
+    return std::exchange(screenGrabber(), std::move(grabber));
+}
+
+int CentredOrigin(int screenSize, int windowSize) {
+    // nearbyint keeps the default rounding mode: halves go to the even neighbour.
+    return static_cast<int>(std::nearbyint(screenSize / 2.0 - windowSize / 2.0));
+}
+
+void GrabScreen(const QRect& area, QImage& target) {
+    target = QImage(area.size(), QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QScreen* const screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || target.isNull()) {
+        return;
+    }
+    const QRect onScreen = area & QRect(QPoint(0, 0), screen->geometry().size());
+    if (onScreen.isEmpty()) {
+        return;
+    }
+    QImage copy = screenGrabber()(onScreen);
+    if (copy.isNull()) {
+        return;
+    }
+    copy.setDevicePixelRatio(1.0);
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect placed(onScreen.topLeft() - area.topLeft(), onScreen.size());
+    painter.setClipRect(placed);
+    painter.drawImage(placed.topLeft(), copy);
+}
+
+void BlendBitmaps(QImage& Dest, QImage& Source, std::uint8_t SourceWeight) {
+    make24Bit(Dest);
+    make24Bit(Source);
+    const unsigned w = std::min<unsigned>(SourceWeight, 100);
+    const int rows = std::min(Source.height(), Dest.height());
+    const int bytes = 3 * std::min(Source.width(), Dest.width());
+    for (int r = 0; r < rows; ++r) {
+        const uchar* const s = Source.constScanLine(r);
+        // Writing through scanLine() gives Dest its own pixels: the picture it shares stays intact.
+        uchar* const d = Dest.scanLine(r);
+        // Each channel follows the same rule, so the row is one run of bytes; 16-bit lanes hold
+        // the products (at most 25500) and let the compiler vectorise the loop.
+        for (int i = 0; i < bytes; ++i) {
+            const auto dv = static_cast<std::uint16_t>(d[i] * (100 - w));
+            const auto sv = static_cast<std::uint16_t>(s[i] * w);
+            d[i] = static_cast<uchar>(dv / 100 + sv / 100);
+        }
+    }
+}
+
+TSplashfrm::TSplashfrm(QWidget* parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), FadeTimer(new TTimer(this)),
+      HideTimer(new TTimer(this)) {
+    setupUi(this);
+    // The purple of the definition is never painted: the window shows the screen copy or the
+    // picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setModal(true);
+
+    FadeTimer->setObjectName(QStringLiteral("FadeTimer"));
+    FadeTimer->Tag = 80;
+    FadeTimer->setInterval(10);
+    HideTimer->setObjectName(QStringLiteral("HideTimer"));
+    HideTimer->Tag = 3;
+    connectGuarded(FadeTimer, &QTimer::timeout, this, [this] {
+        FadeTimerTimer(FadeTimer);
+        closeIfStalled();
+    });
+    connectGuarded(HideTimer, &QTimer::timeout, this, &TSplashfrm::HideTimerTimer);
+
+    guarded([this] { FormCreate(this); });
+}
+
+TSplashfrm::~TSplashfrm() = default;
+
+void TSplashfrm::FormCreate(QObject*) {
+    ScreenShot = QImage();
+    SplashCopy = Splashimg->Picture();
+}
+
+void TSplashfrm::FormShow(QObject*) {
+    FadeProgress = 0;
+    Splashimg->resize(Splashimg->Picture().size());
+    resize(Splashimg->size());
+    const QRect screen = QGuiApplication::primaryScreen() != nullptr
+                             ? QGuiApplication::primaryScreen()->geometry()
+                             : QRect();
+    const int Left = CentredOrigin(screen.width(), width());
+    const int Top = CentredOrigin(screen.height(), height());
+    move(screen.topLeft() + QPoint(Left, Top));
+    GrabScreen(QRect(Left, Top, width(), height()), ScreenShot);
+    FadeTimer->setEnabled(true);
+}
+
+void TSplashfrm::FadeTimerTimer(QObject*) {
+    FadeProgress += 100 / FadeTimer->Tag;
+    if (Splashimg->isHidden()) {
+        Splashimg->show();
+    }
+    Splashimg->setPicture(SplashCopy);
+    BlendBitmaps(Splashimg->Picture(), ScreenShot, static_cast<std::uint8_t>(100 - FadeProgress));
+    // One frame per tick: paint now rather than leave it to the next pass of the loop.
+    Splashimg->repaint();
+    if (FadeProgress >= 100) {
+        FadeTimer->setEnabled(false);
+        if (HideTimer->Tag != 0) {
+            HideTimer->setEnabled(true);
+        }
+    }
+}
+
+void TSplashfrm::HideTimerTimer(QObject*) {
+    HideTimer->Tag -= 1;
+    if (HideTimer->Tag <= 0) {
+        HideTimer->setEnabled(false);
+        close();
+    }
+}
+
+void TSplashfrm::FormClose(QObject*) {
+    ScreenShot = QImage();
+    SplashCopy = QImage();
+}
+
+void TSplashfrm::showEvent(QShowEvent* event) {
+    // Qt sends this before the window is mapped, so the grab sees what lies under it.
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        guarded([this] { FormShow(this); });
+        closeIfStalled();
+    }
+}
+
+void TSplashfrm::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        // Nothing ticks after the close, whoever asked for it.
+        FadeTimer->stop();
+        HideTimer->stop();
+        guarded([this] { FormClose(this); });
+    }
+    QDialog::closeEvent(event);
+}
+
+void TSplashfrm::paintEvent(QPaintEvent*) {
+    // Until the first tick the window shows the screen copy, so its appearance changes nothing.
+    QPainter painter(this);
+    painter.drawImage(0, 0, ScreenShot);
+}
+
+void TSplashfrm::keyPressEvent(QKeyEvent* event) {
+    // The window takes no input: Escape must not end the modal display behind FormClose's back.
+    event->ignore();
+}
+
+void TSplashfrm::closeIfStalled() {
+    // Without a running timer the splash could never close itself and start-up would wait forever.
+    if (!closing_ && !FadeTimer->isActive() && !HideTimer->isActive()) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}

@@ -1,0 +1,38 @@
+// TImage: shows a picture at its own size from its top-left corner, without scaling.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap picture READ pixmap WRITE setPicture)
+    Q_PROPERTY(bool DaviSize READ DaviSize WRITE setDaviSize)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    // The picture itself; writing its pixels after setPicture() changes what the next paint shows.
+    QImage& Picture() { return picture_; }
+    const QImage& Picture() const { return picture_; }
+
+    // Assigning shares the pixels with `picture` until either side writes; schedules a repaint.
+    void setPicture(const QImage& picture);
+    // Pictures from a window definition are held as 24-bit bitmaps, as they are stored.
+    void setPicture(const QPixmap& picture);
+    QPixmap pixmap() const { return QPixmap::fromImage(picture_); }
+
+    // When set, the control takes its picture's size whenever a picture is assigned.
+    bool DaviSize() const { return daviSize_; }
+    void setDaviSize(bool on);
+
+    QSize sizeHint() const override { return picture_.size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    bool daviSize_ = false;
+};
