@@ -1,0 +1,129 @@
+// The application object: form ownership, main form, title, default error handler.
+#include "application.h"
+
+#include "hints.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+void MessageBoxReporter::showError(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), reporter_(std::make_unique<MessageBoxReporter>()),
+      hints_(std::make_unique<HintManager>()) {
+    Application = this;
+    // Only the main form's close ends the program; the about window never keeps it alive.
+    setQuitOnLastWindowClosed(false);
+    installEventFilter(hints_.get());
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    removeEventFilter(hints_.get());
+    hints_.reset();
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+void TApplication::adoptForm(std::unique_ptr<QWidget> form, std::function<void()> clearVariable) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form.get();
+    }
+    forms_.push_back({std::move(form), std::move(clearVariable)});
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        OwnedForm owned = std::move(forms_.back());
+        forms_.pop_back();
+        owned.form.reset();
+        owned.clearVariable();
+    }
+    mainForm_ = nullptr;
+}
+
+QString TApplication::titleFromPath(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    // A Windows path seen on another system still loses its folder.
+    name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        name.truncate(dot);
+    }
+    if (name.isEmpty()) {
+        return name;
+    }
+    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(first) + name.mid(first).toLower();
+}
+
+QString TApplication::Title() const { return titleFromPath(applicationFilePath()); }
+
+QString TApplication::messageWithFullStop(const QString& message) {
+    if (message.isEmpty()) {
+        return message;
+    }
+    // Compared by code point, as the original compared character codes, not by collation.
+    const QChar last = message.back();
+    const char32_t code = last.isLowSurrogate() && message.size() > 1 &&
+                                  message.at(message.size() - 2).isHighSurrogate()
+                              ? QChar::surrogateToUcs4(message.at(message.size() - 2), last)
+                              : last.unicode();
+    return code > U'.' ? message + QLatin1Char('.') : message;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const QString text = messageWithFullStop(QString::fromUtf8(error.what()));
+    if (reporter_ != nullptr) {
+        reporter_->showError(Title(), text);
+    }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    hints_->cancel();
+    ShowException(error);
+}
+
+std::unique_ptr<ErrorReporter>
+TApplication::setErrorReporter(std::unique_ptr<ErrorReporter> reporter) {
+    return std::exchange(reporter_, std::move(reporter));
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    exit(0);
+}
+
+int TApplication::Run() {
+    if (std::exchange(terminated_, false) || mainForm_ == nullptr) {
+        return 0;
+    }
+    guarded([this] { mainForm_->show(); });
+    if (std::exchange(terminated_, false)) {
+        return 0;
+    }
+    const int code = exec();
+    terminated_ = false;
+    return code;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        const bool handled = QApplication::notify(receiver, event);
+        if (event->type() == QEvent::Close && receiver == mainForm_ && event->isAccepted()) {
+            Terminate();
+        }
+        return handled;
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        HandleException(std::runtime_error("Erreur inconnue"));
+    }
+    return false;
+}

@@ -1,0 +1,80 @@
+// A push button with a two-image picture (normal, disabled) and a kind: none, help or close.
+#include "bitbtn.h"
+
+#include "application.h"
+
+#include <QBitmap>
+#include <QIcon>
+#include <QImage>
+
+static void initButtonResources() { Q_INIT_RESOURCE(buttons); }
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
+    initButtonResources();
+    // Enter in an edit never presses a button.
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QAbstractButton::clicked, this, &TBitBtn::pressed);
+}
+
+void TBitBtn::setKind(Kind kind) {
+    kind_ = kind;
+    if (glyph_.isNull()) {
+        switch (kind) {
+        case bkHelp:
+            applyGlyph(QPixmap(QStringLiteral(":/buttons/help.xpm")));
+            break;
+        case bkClose:
+            applyGlyph(QPixmap(QStringLiteral(":/buttons/close.xpm")));
+            break;
+        case bkCustom:
+            setIcon(QIcon());
+            break;
+        }
+    }
+}
+
+void TBitBtn::setGlyph(const QPixmap& glyph) {
+    glyph_ = glyph;
+    applyGlyph(glyph);
+}
+
+void TBitBtn::applyGlyph(const QPixmap& glyph) {
+    if (glyph.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
+    QImage image = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* const row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == transparent) {
+                row[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+    }
+    const bool twoImages = image.width() >= 2 * image.height();
+    const int width = twoImages ? image.width() / 2 : image.width();
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(image.copy(0, 0, width, image.height())), QIcon::Normal);
+    if (twoImages) {
+        icon.addPixmap(QPixmap::fromImage(image.copy(width, 0, width, image.height())),
+                       QIcon::Disabled);
+    }
+    setIcon(icon);
+    setIconSize(QSize(width, image.height()));
+}
+
+void TBitBtn::pressed() {
+    guarded([this] {
+        if (kind_ == bkClose) {
+            if (QWidget* const form = window(); form != this) {
+                form->close();
+                return;
+            }
+        }
+        // No control carries a help context, so a help-kind press raises the click as well.
+        emit Click(this);
+    });
+}

@@ -1,0 +1,8 @@
+// Pixel font sizes from the window definitions, which can only name point sizes.
+#pragma once
+
+class QWidget;
+
+// Gives every widget under `root` (and `root`) that carries the dynamic property
+// "fontPixelSize" a font of that many pixels.
+void applyFontPixelSizes(QWidget* root);

@@ -1,0 +1,34 @@
+// Base of the program's windows: creation event, centring on first show, Show and Close.
+#include "form.h"
+
+#include "application.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+void TForm::DoCreate() {
+    guarded([this] { emit created(this); });
+}
+
+void TForm::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        // Centred on the primary screen the first time; later showings keep the last place.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            const QSize outer = frameGeometry().size();
+            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,54 @@
+// Test support: a main that builds the application object, a recording error reporter, French locale.
+#pragma once
+
+#include "application.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+struct RecordedError {
+    QString caption;
+    QString text;
+};
+
+// Records what the default error handler would have shown.
+class RecordingReporter final : public ErrorReporter {
+public:
+    explicit RecordingReporter(std::vector<RecordedError>& log) : log_(log) {}
+    void showError(const QString& caption, const QString& text) override {
+        log_.push_back({caption, text});
+    }
+
+private:
+    std::vector<RecordedError>& log_;
+};
+
+// Swaps the application's reporter for a recorder for the fixture's lifetime.
+class ErrorRecorder {
+public:
+    ErrorRecorder()
+        : previous_(Application->setErrorReporter(std::make_unique<RecordingReporter>(log))) {}
+    ~ErrorRecorder() { Application->setErrorReporter(std::move(previous_)); }
+    ErrorRecorder(const ErrorRecorder&) = delete;
+    ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+    std::vector<RecordedError> log;
+
+private:
+    std::unique_ptr<ErrorReporter> previous_;
+};
+
+#define DAVI_TEST_MAIN(TestObject)                                                                 \
+    int main(int argc, char** argv) {                                                              \
+        QTemporaryDir runtimeDir;                                                                  \
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {                                      \
+            qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());                           \
+        }                                                                                          \
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));                            \
+        TApplication app(argc, argv);                                                              \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,0 +1,271 @@
+// The application object: title rule, full-stop rule, form creation and ownership, error handling.
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+std::vector<QString> destroyedForms;
+
+class TProbeForm : public TForm {
+public:
+    TProbeForm(QString name, std::function<QWidget*()> variable, bool failInCreate = false)
+        : name_(std::move(name)) {
+        connectGuarded(this, &TForm::created, this, [this, variable, failInCreate] {
+            variableDuringCreate = variable();
+            if (failInCreate) {
+                throw std::runtime_error("creation failed");
+            }
+        });
+    }
+    ~TProbeForm() override { destroyedForms.push_back(name_); }
+
+    QWidget* variableDuringCreate = nullptr;
+
+private:
+    QString name_;
+};
+
+class TFormA;
+class TFormB;
+class TFailingCreate;
+TFormA* FormA = nullptr;
+TFormB* FormB = nullptr;
+TFailingCreate* FailingForm = nullptr;
+
+class TFormA : public TProbeForm {
+public:
+    TFormA() : TProbeForm(QStringLiteral("A"), [] { return reinterpret_cast<QWidget*>(FormA); }) {}
+};
+class TFormB : public TProbeForm {
+public:
+    TFormB() : TProbeForm(QStringLiteral("B"), [] { return reinterpret_cast<QWidget*>(FormB); }) {}
+};
+class TFailingCreate : public TProbeForm {
+public:
+    TFailingCreate()
+        : TProbeForm(
+              QStringLiteral("failing"),
+              [] { return reinterpret_cast<QWidget*>(FailingForm); }, true) {}
+};
+class TBrokenForm : public TForm {
+public:
+    TBrokenForm() { throw std::runtime_error("no definition"); }
+};
+
+// Reads the error box that is up, then presses its OK button.
+struct ShownBox {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    bool okOnly = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QRect geometry;
+    QRect okGeometry;
+};
+
+void readAndCloseBoxWhenShown(ShownBox& shown) {
+    auto* const poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
+        auto* const box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        shown.caption = box->windowTitle();
+        shown.text = box->text();
+        shown.icon = box->icon();
+        shown.buttonCount = static_cast<int>(box->buttons().size());
+        shown.okOnly = box->standardButtons() == QMessageBox::Ok;
+        shown.modality = box->windowModality();
+        shown.geometry = box->frameGeometry();
+        QAbstractButton* const ok = box->button(QMessageBox::Ok);
+        shown.okGeometry = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        ok->click();
+        poll->deleteLater();
+    });
+    poll->start(20);
+}
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { destroyedForms.clear(); }
+    void cleanup() { Application->DestroyForms(); }
+
+    void titleRule_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the program") << "/usr/bin/DaviDiriz" << "Davidiriz";
+        QTest::newRow("windows path and extension") << R"(C:\Program Files\DaviDiriz.exe)"
+                                                    << "Davidiriz";
+        QTest::newRow("all capitals keep a capital initial") << "DAVIDIRIZ.EXE" << "Davidiriz";
+        QTest::newRow("lower-case initial stays") << "davidiriz" << "davidiriz";
+        QTest::newRow("cut at the first full stop") << "/opt/My.Tool.exe" << "My";
+        QTest::newRow("accented capitals") << "ÉCOLE.exe" << "École";
+        QTest::newRow("initial beyond the basic plane") << "𝐀BC" << "𝐀bc";
+        QTest::newRow("name starting with a full stop") << "/tmp/.hidden" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void titleRule() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(TApplication::titleFromPath(path), title);
+    }
+
+    void titleComesFromTheExecutable() {
+        QCOMPARE(Application->Title(), QStringLiteral("tst_application"));
+    }
+
+    void fullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "'abc' n'est pas une valeur entière correcte"
+                                << "'abc' n'est pas une valeur entière correcte.";
+        QTest::newRow("digit") << "code 12" << "code 12.";
+        QTest::newRow("full stop already") << "Fin." << "Fin.";
+        QTest::newRow("question mark sorts after") << "Quoi ?" << "Quoi ?.";
+        QTest::newRow("slash sorts after") << "a/" << "a/.";
+        QTest::newRow("exclamation mark sorts before") << "Non !" << "Non !";
+        QTest::newRow("closing parenthesis sorts before") << "(x)" << "(x)";
+        QTest::newRow("comma sorts before") << "a," << "a,";
+        QTest::newRow("hyphen sorts before") << "a-" << "a-";
+        QTest::newRow("trailing blank sorts before") << "abc " << "abc ";
+        QTest::newRow("accented letter") << "café" << "café.";
+        QTest::newRow("non-breaking space sorts after") << "a\u00a0" << "a\u00a0.";
+        QTest::newRow("emoji") << "ok 😀" << "ok 😀.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(TApplication::messageWithFullStop(message), shown);
+    }
+
+    void createFormSetsVariableBeforeCreationHandler() {
+        Application->CreateForm(FormA);
+        QVERIFY(FormA != nullptr);
+        QCOMPARE(FormA->variableDuringCreate, FormA);
+        QCOMPARE(Application->MainForm(), FormA);
+        QVERIFY(!FormA->isVisible());
+
+        Application->CreateForm(FormB);
+        QCOMPARE(FormB->variableDuringCreate, FormB);
+        QCOMPARE(Application->MainForm(), FormA);
+        QVERIFY(!FormB->isVisible());
+    }
+
+    void formsAreDestroyedNewestFirst() {
+        Application->CreateForm(FormA);
+        Application->CreateForm(FormB);
+        Application->DestroyForms();
+        QCOMPARE(destroyedForms, (std::vector<QString>{"B", "A"}));
+        QCOMPARE(FormA, nullptr);
+        QCOMPARE(FormB, nullptr);
+        QCOMPARE(Application->MainForm(), nullptr);
+    }
+
+    void constructionFailureClearsVariableAndPassesOn() {
+        TBrokenForm* broken = reinterpret_cast<TBrokenForm*>(this);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Application->CreateForm(broken));
+        QCOMPARE(broken, nullptr);
+        QCOMPARE(Application->MainForm(), nullptr);
+    }
+
+    void creationHandlerFailureIsReportedAndTheFormStays() {
+        ErrorRecorder errors;
+        Application->CreateForm(FailingForm);
+        QVERIFY(FailingForm != nullptr);
+        QCOMPARE(Application->MainForm(), FailingForm);
+        QCOMPARE(errors.log.size(), 1u);
+        QCOMPARE(errors.log[0].text, QStringLiteral("creation failed."));
+        QCOMPARE(errors.log[0].caption, QStringLiteral("tst_application"));
+    }
+
+    void handlerExceptionLeavesTheLoopRunning() {
+        ErrorRecorder errors;
+        QTimer failing;
+        failing.setSingleShot(true);
+        connectGuarded(&failing, &QTimer::timeout, this,
+                       [] { throw std::runtime_error("handler failed"); });
+        failing.start(0);
+        QTimer::singleShot(50, this, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), 7);
+        QCOMPARE(errors.log.size(), 1u);
+        QCOMPARE(errors.log[0].text, QStringLiteral("handler failed."));
+    }
+
+    void exceptionFromAnEventHandlerIsCaughtByTheLastNet() {
+        class Throwing : public QObject {
+        public:
+            bool event(QEvent* event) override {
+                if (event->type() == QEvent::User) {
+                    throw std::runtime_error("unguarded");
+                }
+                return QObject::event(event);
+            }
+        } throwing;
+        ErrorRecorder errors;
+        QCoreApplication::postEvent(&throwing, new QEvent(QEvent::User));
+        QTimer::singleShot(50, this, [] { QCoreApplication::exit(3); });
+        QCOMPARE(QCoreApplication::exec(), 3);
+        QCOMPARE(errors.log.size(), 1u);
+        QCOMPARE(errors.log[0].text, QStringLiteral("unguarded."));
+    }
+
+    void closingTheMainFormEndsRunWhileAnotherFormIsVisible() {
+        Application->CreateForm(FormA);
+        Application->CreateForm(FormB);
+        FormB->Show();
+        QTimer::singleShot(0, FormA, [] { FormA->Close(); });
+        QTimer::singleShot(30000, this, [] { QCoreApplication::exit(99); });
+        QCOMPARE(Application->Run(), 0);
+        QVERIFY(!FormA->isVisible());
+    }
+
+    void closingAnotherFormDoesNotEndRun() {
+        Application->CreateForm(FormA);
+        Application->CreateForm(FormB);
+        FormB->Show();
+        QTimer::singleShot(0, FormB, [] { FormB->Close(); });
+        QTimer::singleShot(300, this, [] { QCoreApplication::exit(5); });
+        QCOMPARE(Application->Run(), 5);
+        QVERIFY(FormA->isVisible());
+    }
+
+    void errorBoxIsShownForReal() {
+        ShownBox shown;
+        readAndCloseBoxWhenShown(shown);
+        Application->HandleException(std::runtime_error("'abc' n'est pas une valeur entière correcte"));
+        QCOMPARE(shown.caption, Application->Title());
+        QCOMPARE(shown.text, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
+        QCOMPARE(shown.icon, QMessageBox::Critical);
+        QCOMPARE(shown.buttonCount, 1);
+        QVERIFY(shown.okOnly);
+        QCOMPARE(shown.modality, Qt::ApplicationModal);
+    }
+
+    void errorBoxWithAVeryLongMessageStaysUsable() {
+        const std::string message = "'" + std::string(10000, '9') + "' n'est pas une valeur entière correcte";
+        ShownBox shown;
+        readAndCloseBoxWhenShown(shown);
+        Application->HandleException(std::runtime_error(message));
+        QCOMPARE(shown.text, QString::fromStdString(message) + QLatin1Char('.'));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(screen.contains(shown.okGeometry),
+                 qPrintable(QStringLiteral("OK at %1,%2 %3x%4")
+                                .arg(shown.okGeometry.x())
+                                .arg(shown.okGeometry.y())
+                                .arg(shown.okGeometry.width())
+                                .arg(shown.okGeometry.height())));
+    }
+};
+
+DAVI_TEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,19 @@
+// The about window: product title, maker's name and a close button.
+#include "Unit2.h"
+
+#include "application.h"
+#include "fonts.h"
+
+#include <QLabel>
+
+TForm2::TForm2(QWidget* parent) : TForm(parent) {
+    setupUi(this);
+    applyFontPixelSizes(this);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->adjustSize();
+    }
+    BitBtn1->setFocus();
+    connectGuarded(BitBtn1, &TBitBtn::Click, this, &TForm2::BitBtn1Click);
+}
+
+void TForm2::BitBtn1Click(QObject* /*Sender*/) { Form2->Close(); }

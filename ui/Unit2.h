@@ -1,0 +1,20 @@
+// The about window: product title, maker's name and a close button.
+#pragma once
+
+#include "form.h"
+#include "ui_Unit2.h"
+
+class TForm2 : public TForm, private Ui::TForm2 {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    using Ui::TForm2::BitBtn1;
+    using Ui::TForm2::Label1;
+    using Ui::TForm2::Label2;
+
+    void BitBtn1Click(QObject* Sender);
+};
+
+inline TForm2* Form2 = nullptr;
