@@ -29,7 +29,9 @@ public:
             stop();
         } else if (!isActive()) {
             start();
-            if (!isActive()) {
+            // A timer the system refused has id 0, though QTimer still calls it active.
+            if (timerId() <= 0) {
+                stop();
                 throw EOutOfResources("Pas assez de timers disponibles");
             }
         }

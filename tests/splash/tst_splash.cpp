@@ -1,0 +1,464 @@
+// Tests of the splash window: blending, centring, the screen copy, the fade, the hold and the
+// close.
+#include "application.h"
+#include "splash.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+// An image whose every channel byte is `value` and whose row padding holds `padding`.
+QImage filled(int width, int height, uchar value, uchar padding) {
+    QImage image(width, height, QImage::Format_BGR888);
+    for (int r = 0; r < height; ++r) {
+        uchar* row = image.scanLine(r);
+        std::fill(row, row + 3 * width, value);
+        std::fill(row + 3 * width, row + image.bytesPerLine(), padding);
+    }
+    return image;
+}
+
+QImage solid(const QSize& size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Swaps in a screen copy of one colour for the test's lifetime and records what was asked for.
+class FakeScreen {
+public:
+    explicit FakeScreen(QColor colour = QColor(0, 128, 0)) {
+        previous_ = SetScreenGrabber([this, colour](const QRect& area) {
+            requests.append(area);
+            return null ? QImage() : solid(area.size(), colour);
+        });
+    }
+    ~FakeScreen() { SetScreenGrabber(previous_); }
+    FakeScreen(const FakeScreen&) = delete;
+    FakeScreen& operator=(const FakeScreen&) = delete;
+
+    QList<QRect> requests;
+    bool null = false;
+
+private:
+    ScreenGrabber previous_;
+};
+
+// Records the boxes of the default error handler instead of showing them.
+class Recorder final : public ErrorReporter {
+public:
+    explicit Recorder(QStringList& texts) : texts_(texts) {}
+    void showError(const QString&, const QString& text) override { texts_.append(text); }
+
+private:
+    QStringList& texts_;
+};
+
+} // namespace
+
+class TestSplash : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void blendOneChannel_data();
+    void blendOneChannel();
+    void blendFollowsTheRuleForEveryValueAndTick();
+    void blendLeavesPaddingAndSharedPictureAlone();
+    void blendConvertsTheScreenCopyToTwentyFourBits();
+
+    void centredOrigin_data();
+    void centredOrigin();
+
+    void grabFillsFromTheScreen();
+    void failedGrabLeavesWhite();
+    void partOutsideTheScreenStaysWhite();
+
+    void definitionAndPictures();
+    void showPlacesAndGrabsBeforeTheFirstTick();
+    void fadeHoldAndClose();
+    void everyTickStartsFromTheUntouchedPicture();
+    void closeFromOutside_data();
+    void closeFromOutside();
+    void escapeDoesNotClose();
+    void noHoldCountClosesAfterTheFade();
+    void timerThatCannotStartRaises();
+
+private:
+    QStringList errors_;
+    std::unique_ptr<ErrorReporter> previousReporter_;
+};
+
+void TestSplash::init() {
+    errors_.clear();
+    previousReporter_ = Application->setErrorReporter(std::make_unique<Recorder>(errors_));
+}
+
+void TestSplash::cleanup() {
+    Application->setErrorReporter(std::move(previousReporter_));
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+}
+
+void TestSplash::blendOneChannel_data() {
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("copy");
+    QTest::addColumn<int>("tick");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("tick 1: picture 255 over copy 0 shows 2") << 255 << 0 << 1 << 2;
+    QTest::newRow("tick 1: picture 0 over copy 255 shows 252") << 0 << 255 << 1 << 252;
+    QTest::newRow("tick 100 shows the picture") << 17 << 230 << 100 << 17;
+    QTest::newRow("tick 50: half of each, truncated apart") << 101 << 99 << 50 << 99;
+    for (int tick = 1; tick <= 100; ++tick) {
+        const bool whole = tick % 20 == 0;
+        QTest::addRow("255 over 255 at tick %d shows %d", tick, whole ? 255 : 254)
+            << 255 << 255 << tick << (whole ? 255 : 254);
+    }
+}
+
+void TestSplash::blendOneChannel() {
+    QFETCH(int, picture);
+    QFETCH(int, copy);
+    QFETCH(int, tick);
+    QFETCH(int, shown);
+
+    QImage dest = filled(3, 2, static_cast<uchar>(picture), 0);
+    QImage source = filled(3, 2, static_cast<uchar>(copy), 0);
+    BlendBitmaps(dest, source, static_cast<std::uint8_t>(100 - tick));
+    for (int r = 0; r < 2; ++r) {
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(int(dest.constScanLine(r)[i]), shown);
+        }
+    }
+}
+
+void TestSplash::blendFollowsTheRuleForEveryValueAndTick() {
+    // Every picture value against every copy value: x is the picture's byte, y the copy's.
+    QImage picture(256, 256, QImage::Format_BGR888);
+    QImage copy(256, 256, QImage::Format_BGR888);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                picture.scanLine(y)[3 * x + c] = static_cast<uchar>(x);
+                copy.scanLine(y)[3 * x + c] = static_cast<uchar>(y);
+            }
+        }
+    }
+    for (int tick = 1; tick <= 100; ++tick) {
+        QImage frame = picture;
+        BlendBitmaps(frame, copy, static_cast<std::uint8_t>(100 - tick));
+        for (int y = 0; y < 256; ++y) {
+            const uchar* row = frame.constScanLine(y);
+            for (int x = 0; x < 256; ++x) {
+                const int expected = x * tick / 100 + y * (100 - tick) / 100;
+                for (int c = 0; c < 3; ++c) {
+                    if (row[3 * x + c] != expected) {
+                        QFAIL(qPrintable(QStringLiteral("tick %1, picture %2, copy %3: %4, not %5")
+                                             .arg(tick)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(row[3 * x + c])
+                                             .arg(expected)));
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TestSplash::blendLeavesPaddingAndSharedPictureAlone() {
+    // 5 pixels make 15 bytes, so every row carries one byte of padding.
+    const QImage untouched = filled(5, 4, 200, 0xAB);
+    QImage frame = untouched;
+    QImage copy = filled(5, 4, 10, 0xCD);
+    QCOMPARE(untouched.bytesPerLine(), 16);
+    for (int tick = 1; tick <= 100; ++tick) {
+        frame = untouched;
+        BlendBitmaps(frame, copy, static_cast<std::uint8_t>(100 - tick));
+    }
+    QCOMPARE(untouched, filled(5, 4, 200, 0xAB));
+    for (int r = 0; r < 4; ++r) {
+        QCOMPARE(int(frame.constScanLine(r)[15]), 0xAB);
+        QCOMPARE(int(copy.constScanLine(r)[15]), 0xCD);
+        QCOMPARE(int(untouched.constScanLine(r)[15]), 0xAB);
+    }
+    QVERIFY(std::memcmp(frame.constBits(), untouched.constBits(), untouched.sizeInBytes()) == 0);
+}
+
+void TestSplash::blendConvertsTheScreenCopyToTwentyFourBits() {
+    QImage frame = filled(4, 3, 0, 0);
+    QImage copy = solid(QSize(4, 3), QColor(255, 128, 0));
+    BlendBitmaps(frame, copy, 99);
+    QCOMPARE(copy.format(), QImage::Format_BGR888);
+    QCOMPARE(frame.pixelColor(1, 1), QColor(252, 126, 0));
+}
+
+void TestSplash::centredOrigin_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("origin");
+
+    QTest::newRow("1024 wide: left 351") << 1024 << 322 << 351;
+    QTest::newRow("768 high: top 306") << 768 << 156 << 306;
+    QTest::newRow("1023 wide: 350.5 goes to even 350") << 1023 << 322 << 350;
+    QTest::newRow("767 high: 305.5 goes to even 306") << 767 << 156 << 306;
+    QTest::newRow("320 wide: -1, not clamped") << 320 << 322 << -1;
+    QTest::newRow("155 high: -0.5 goes to even 0") << 155 << 156 << 0;
+    QTest::newRow("153 high: -1.5 goes to even -2") << 153 << 156 << -2;
+}
+
+void TestSplash::centredOrigin() {
+    QFETCH(int, screen);
+    QFETCH(int, window);
+    QFETCH(int, origin);
+    QCOMPARE(CentredOrigin(screen, window), origin);
+}
+
+void TestSplash::grabFillsFromTheScreen() {
+    FakeScreen screen(QColor(10, 20, 30));
+    QImage target;
+    GrabScreen(QRect(5, 6, 40, 30), target);
+    QCOMPARE(screen.requests, QList<QRect>{QRect(5, 6, 40, 30)});
+    QCOMPARE(target.size(), QSize(40, 30));
+    QCOMPARE(target.pixelColor(0, 0), QColor(10, 20, 30));
+    QCOMPARE(target.pixelColor(39, 29), QColor(10, 20, 30));
+}
+
+void TestSplash::failedGrabLeavesWhite() {
+    FakeScreen screen;
+    screen.null = true;
+    QImage target;
+    GrabScreen(QRect(0, 0, 12, 7), target);
+    QCOMPARE(target.size(), QSize(12, 7));
+    QCOMPARE(target.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(target.pixelColor(11, 6), QColor(Qt::white));
+}
+
+void TestSplash::partOutsideTheScreenStaysWhite() {
+    FakeScreen screen(QColor(10, 20, 30));
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    QImage target;
+    GrabScreen(QRect(-1, size.height() - 100, 322, 156), target);
+    QCOMPARE(screen.requests, QList<QRect>{QRect(0, size.height() - 100, 321, 100)});
+    QCOMPARE(target.size(), QSize(322, 156));
+    QCOMPARE(target.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(target.pixelColor(1, 0), QColor(10, 20, 30));
+    QCOMPARE(target.pixelColor(321, 99), QColor(10, 20, 30));
+    QCOMPARE(target.pixelColor(1, 100), QColor(Qt::white));
+}
+
+void TestSplash::definitionAndPictures() {
+    TSplashfrm splash;
+    QCOMPARE(splash.objectName(), QStringLiteral("Splashfrm"));
+    QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(splash.windowType(), Qt::SplashScreen);
+    QCOMPARE(splash.FadeTimer->Tag, 80);
+    QCOMPARE(splash.FadeTimer->interval(), 10);
+    QCOMPARE(splash.FadeTimer->timerType(), Qt::PreciseTimer);
+    QCOMPARE(splash.HideTimer->Tag, 3);
+    QCOMPARE(splash.HideTimer->interval(), 1000);
+    QCOMPARE(splash.HideTimer->timerType(), Qt::PreciseTimer);
+    QVERIFY(!splash.FadeTimer->isActive());
+    QVERIFY(!splash.HideTimer->isActive());
+    QVERIFY(splash.Splashimg->isHidden());
+    QCOMPARE(splash.Splashimg->cursor().shape(), Qt::WaitCursor);
+
+    // FormCreate keeps the untouched picture: 322 x 156 in 24 bits.
+    QCOMPARE(SplashCopy.size(), QSize(322, 156));
+    QCOMPARE(SplashCopy.format(), QImage::Format_BGR888);
+    QCOMPARE(SplashCopy, splash.Splashimg->Picture());
+    QVERIFY(ScreenShot.isNull());
+
+    const QIcon icon(QStringLiteral(":/icons/DaviDiriz.ico"));
+    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
+    const QImage car(QStringLiteral(":/icons/DaviDiriz.ico"));
+    QCOMPARE(car.size(), QSize(32, 32));
+    QCOMPARE(car.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(car.pixelColor(16, 20), QColor(255, 0, 0));
+}
+
+void TestSplash::showPlacesAndGrabsBeforeTheFirstTick() {
+    FakeScreen screen(QColor(0, 128, 0));
+    TSplashfrm splash;
+    splash.FadeTimer->setInterval(3600000); // hold the window in the state before its first tick
+    splash.show();
+    QCOMPARE(FadeProgress, 0);
+    QVERIFY(splash.FadeTimer->isActive());
+
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    const QPoint origin(CentredOrigin(primary.width(), 322), CentredOrigin(primary.height(), 156));
+    QCOMPARE(splash.size(), QSize(322, 156));
+    QCOMPARE(splash.Splashimg->size(), QSize(322, 156));
+    QCOMPARE(splash.pos(), primary.topLeft() + origin);
+    QCOMPARE(screen.requests, QList<QRect>{QRect(origin, QSize(322, 156))});
+    QCOMPARE(ScreenShot.size(), QSize(322, 156));
+
+    // Until the first tick the window shows the screen copy: no purple, no picture yet.
+    QVERIFY(splash.Splashimg->isHidden());
+    const QImage shown = splash.grab().toImage();
+    QCOMPARE(shown.pixelColor(0, 0), QColor(0, 128, 0));
+    QCOMPARE(shown.pixelColor(321, 155), QColor(0, 128, 0));
+    QCOMPARE(shown.pixelColor(160, 80), QColor(0, 128, 0));
+    splash.close();
+}
+
+void TestSplash::fadeHoldAndClose() {
+    FakeScreen screen(QColor(0, 0, 0));
+    TSplashfrm splash;
+    const QImage picture = SplashCopy;
+    int fadeTicks = 0;
+    int holdTicks = 0;
+    QList<int> progress;
+    connect(splash.FadeTimer, &QTimer::timeout, this, [&] {
+        ++fadeTicks;
+        progress.append(FadeProgress);
+        QVERIFY(splash.Splashimg->isVisible());
+        if (FadeProgress == 100) {
+            QCOMPARE(splash.Splashimg->Picture(), picture); // frame 100 is the picture
+            QVERIFY(!splash.FadeTimer->isActive());
+            QVERIFY(splash.HideTimer->isActive());
+        }
+    });
+    connect(splash.HideTimer, &QTimer::timeout, this, [&] { ++holdTicks; });
+    QSignalSpy finished(&splash, &QDialog::finished);
+    QTimer::singleShot(60000, &splash, &QWidget::close); // never hang the suite
+
+    QCOMPARE(splash.exec(), int(QDialog::Rejected));
+
+    QCOMPARE(fadeTicks, 100);
+    QList<int> expected;
+    for (int k = 1; k <= 100; ++k) {
+        expected.append(k);
+    }
+    QCOMPARE(progress, expected);
+    QCOMPARE(holdTicks, 3);
+    QCOMPARE(splash.HideTimer->Tag, 0);
+    QVERIFY(!splash.FadeTimer->isActive());
+    QVERIFY(!splash.HideTimer->isActive());
+    QVERIFY(!splash.isVisible());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(ScreenShot.isNull());
+    QVERIFY(SplashCopy.isNull());
+    // The frame on show is still the whole picture, byte for byte.
+    QCOMPARE(splash.Splashimg->Picture(), picture);
+}
+
+void TestSplash::everyTickStartsFromTheUntouchedPicture() {
+    FakeScreen screen(QColor(255, 255, 255));
+    TSplashfrm splash;
+    const QImage picture = SplashCopy;
+    splash.FadeTimer->setInterval(3600000); // the test drives the ticks itself
+    splash.show();
+    QImage copy = ScreenShot;
+    for (int k = 1; k <= 100; ++k) {
+        splash.FadeTimerTimer(splash.FadeTimer);
+        QCOMPARE(FadeProgress, k);
+        QImage expected = picture;
+        BlendBitmaps(expected, copy, static_cast<std::uint8_t>(100 - k));
+        QCOMPARE(splash.Splashimg->Picture(), expected);
+    }
+    QCOMPARE(SplashCopy, picture);
+    QVERIFY(std::memcmp(SplashCopy.constBits(), picture.constBits(), picture.sizeInBytes()) == 0);
+    QVERIFY(splash.HideTimer->isActive());
+    splash.close();
+}
+
+void TestSplash::closeFromOutside_data() {
+    QTest::addColumn<bool>("duringHold");
+    QTest::newRow("during the fade") << false;
+    QTest::newRow("during the hold") << true;
+}
+
+void TestSplash::closeFromOutside() {
+    QFETCH(bool, duringHold);
+    FakeScreen screen;
+    TSplashfrm splash;
+    int ticksAfterClose = 0;
+    bool closed = false;
+    auto countLate = [&] {
+        ticksAfterClose += closed ? 1 : 0;
+    };
+    connect(splash.FadeTimer, &QTimer::timeout, this, countLate);
+    connect(splash.HideTimer, &QTimer::timeout, this, countLate);
+    connect(splash.FadeTimer, &QTimer::timeout, this, [&] {
+        if (FadeProgress == (duringHold ? 100 : 50)) {
+            QTimer::singleShot(duringHold ? 500 : 0, &splash, [&] {
+                closed = true;
+                splash.close();
+            });
+        }
+    });
+    QTimer::singleShot(60000, &splash, &QWidget::close);
+
+    splash.exec();
+
+    QVERIFY(closed);
+    QVERIFY(!splash.isVisible());
+    QVERIFY(ScreenShot.isNull());
+    QVERIFY(SplashCopy.isNull());
+    QVERIFY(!splash.FadeTimer->isActive());
+    QVERIFY(!splash.HideTimer->isActive());
+    QCOMPARE(splash.HideTimer->Tag, 3);
+    QCOMPARE(FadeProgress, duringHold ? 100 : 50);
+    // A tick that was due would have come within this time.
+    QTest::qWait(1200);
+    QCOMPARE(ticksAfterClose, 0);
+}
+
+void TestSplash::escapeDoesNotClose() {
+    FakeScreen screen;
+    TSplashfrm splash;
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    QVERIFY(splash.isVisible());
+    QVERIFY(!SplashCopy.isNull());
+    splash.close();
+    QVERIFY(SplashCopy.isNull());
+}
+
+void TestSplash::noHoldCountClosesAfterTheFade() {
+    // Without a hold the window could never close itself; it closes after the last frame.
+    FakeScreen screen;
+    TSplashfrm splash;
+    splash.HideTimer->Tag = 0;
+    QTimer::singleShot(60000, &splash, &QWidget::close);
+    splash.exec();
+    QCOMPARE(FadeProgress, 100);
+    QVERIFY(SplashCopy.isNull());
+}
+
+void TestSplash::timerThatCannotStartRaises() {
+    // A timer that lives in a thread without an event loop cannot be started from this one.
+    QThread elsewhere;
+    TTimer timer;
+    timer.moveToThread(&elsewhere);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("startTimer")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("killTimer")));
+    try {
+        timer.setEnabled(true);
+        QFAIL("no exception");
+    } catch (const EOutOfResources& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Pas assez de timers disponibles"));
+    }
+    QVERIFY(!timer.Enabled());
+}
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TestSplash test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_splash.moc"
