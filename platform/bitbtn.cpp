@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 
 static void initButtonResources() { Q_INIT_RESOURCE(buttons); }
 
@@ -77,4 +78,15 @@ void TBitBtn::pressed() {
         // No control carries a help context, so a help-kind press raises the click as well.
         emit Click(this);
     });
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button as Space does, though it is never a default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

@@ -23,6 +23,9 @@ public:
     // Two images side by side, normal then disabled; the bottom-left pixel's colour is transparent.
     void setGlyph(const QPixmap& glyph);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // The click event of the definition: raised by every press except a close-kind one, which
     // closes the window instead.

@@ -41,6 +41,10 @@ bool HintManager::showHint(const QWidget* control) {
 
 QWidget* HintManager::hintControl(QWidget* under) {
     for (QWidget* widget = under; widget != nullptr; widget = widget->parentWidget()) {
+        // The inner parts of a composite control (a date edit's line edit) are that control.
+        if (widget->objectName().startsWith(QLatin1String("qt_")) && !widget->isWindow()) {
+            continue;
+        }
         if (showHint(widget)) {
             return widget;
         }
