@@ -1,10 +1,13 @@
-// Placeholder entry until the windows land.
-#include <QApplication>
-#include <QLabel>
+// Davi Diriz: estimates what a used car is worth.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "application.h"
+#include "startup.h"
+
+#include <QIcon>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Davi Diriz 1.0"));
-    label.show();
-    return app.exec();
+    TApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/DaviDiriz.ico")));
+    return RunDaviDiriz(Form1, Form2);
 }

@@ -1,0 +1,34 @@
+// The start-up sequence: the splash, then the main and about windows, then the event loop.
+#pragma once
+
+#include "application.h"
+#include "splash.h"
+
+#include <exception>
+#include <memory>
+
+// Shows the splash modally until it closes itself, then creates the main window (which becomes
+// the application's main window) and the about window. The splash is freed on the way out,
+// also when a creation raises; it is built directly so that it never becomes the main window.
+template <class TMain, class TAbout>
+void ShowSplashAndCreateForms(TMain*& mainForm, TAbout*& aboutForm) {
+    const auto splash = std::make_unique<TSplashfrm>();
+    Splashfrm = splash.get();
+    Splashfrm->exec();
+    Application->CreateForm(mainForm);
+    Application->CreateForm(aboutForm);
+}
+
+// The program's whole life once the application object exists. An exception before the event
+// loop is reported in the error box and gives exit code 1; a normal end gives 0.
+template <class TMain, class TAbout> int RunDaviDiriz(TMain*& mainForm, TAbout*& aboutForm) {
+    try {
+        Application->Initialize();
+        ShowSplashAndCreateForms(mainForm, aboutForm);
+        Application->Run();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+        return 1;
+    }
+    return 0;
+}
