@@ -1,9 +1,11 @@
 // The application object: form ownership, main form, title, default error handler.
 #include "application.h"
 
+#include "fonts.h"
 #include "hints.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 void MessageBoxReporter::showError(const QString& caption, const QString& text) {
@@ -19,6 +21,8 @@ TApplication::TApplication(int& argc, char** argv)
     Application = this;
     // Only the main form's close ends the program; the about window never keeps it alive.
     setQuitOnLastWindowClosed(false);
+    installFontSubstitutes();
+    setWindowIcon(QIcon(QStringLiteral(":/icon/DaviDiriz.ico")));
     installEventFilter(hints_.get());
 }
 
@@ -63,7 +67,9 @@ QString TApplication::titleFromPath(const QString& path) {
     return name.left(first) + name.mid(first).toLower();
 }
 
-QString TApplication::Title() const { return titleFromPath(applicationFilePath()); }
+QString TApplication::Title() const {
+    return titleFromPath(applicationFilePath());
+}
 
 QString TApplication::messageWithFullStop(const QString& message) {
     if (message.isEmpty()) {

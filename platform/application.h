@@ -43,7 +43,12 @@ public:
     // Builds a form hidden, stores it in `variable` before its creation handler runs, and keeps
     // ownership. The first form created while there is no main form becomes MainForm.
     // If construction raises, `variable` is reset to null and the exception passes on.
-    template <class T> void CreateForm(T*& variable);
+    template <class T> void CreateForm(T*& variable) { createForm<T>(variable); }
+    // The same for a class derived from the variable's: CreateForm<TDerived>(Form1).
+    template <class T, class V>
+    requires(!std::is_same_v<T, V> && std::is_base_of_v<V, T>) void CreateForm(V*& variable) {
+        createForm<T>(variable);
+    }
 
     QWidget* MainForm() const { return mainForm_; }
 
@@ -81,6 +86,7 @@ private:
         std::unique_ptr<QWidget> form;
         std::function<void()> clearVariable;
     };
+    template <class T, class V> void createForm(V*& variable);
     void adoptForm(std::unique_ptr<QWidget> form, std::function<void()> clearVariable);
 
     std::vector<OwnedForm> forms_;
@@ -125,7 +131,7 @@ connectGuarded(Sender* sender, Signal signal, const QObject* context, Fn handler
                             [handler = std::move(handler)]() mutable { guarded(handler); });
 }
 
-template <class T> void TApplication::CreateForm(T*& variable) {
+template <class T, class V> void TApplication::createForm(V*& variable) {
     static_assert(std::is_base_of_v<QWidget, T>, "a form is a QWidget");
     try {
         auto form = std::make_unique<T>();

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QKeyEvent>
 
-static void initButtonResources() { Q_INIT_RESOURCE(buttons); }
+static void initButtonResources() {
+    Q_INIT_RESOURCE(buttons);
+}
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     initButtonResources();

@@ -15,3 +15,8 @@ void applyFontPixelSizes(QWidget* root) {
         }
     }
 }
+
+void installFontSubstitutes() {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+}

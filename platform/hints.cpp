@@ -77,7 +77,9 @@ void HintManager::updateDescriptions(QWidget* root) {
     }
 }
 
-QWidget* HintManager::shownFor() const { return QToolTip::isVisible() ? shown_.data() : nullptr; }
+QWidget* HintManager::shownFor() const {
+    return QToolTip::isVisible() ? shown_.data() : nullptr;
+}
 
 void HintManager::hideTip() {
     if (!QToolTip::isVisible()) {

@@ -36,7 +36,9 @@ void TRadioGroup::setItems(const QStringList& items) {
     setItemIndex(previous);
 }
 
-int TRadioGroup::ItemIndex() const { return group_.checkedId(); }
+int TRadioGroup::ItemIndex() const {
+    return group_.checkedId();
+}
 
 void TRadioGroup::setItemIndex(int index) {
     if (index >= 0 && index < static_cast<int>(buttons_.size())) {
@@ -64,8 +66,7 @@ QRect TRadioGroup::itemGeometry(int index, int count, QSize groupSize, int textH
 void TRadioGroup::placeButtons() {
     const int count = static_cast<int>(buttons_.size());
     for (int index = 0; index < count; ++index) {
-        buttons_[static_cast<std::size_t>(index)]->setGeometry(
-            itemGeometry(index, count, size()));
+        buttons_[static_cast<std::size_t>(index)]->setGeometry(itemGeometry(index, count, size()));
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStringList>
-
 #include <vector>
 
 class TRadioGroup : public QGroupBox {

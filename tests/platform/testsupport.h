@@ -1,4 +1,5 @@
-// Test support: a main that builds the application object, a recording error reporter, French locale.
+// Test support: a main that builds the application object, a recording error reporter, French
+// locale.
 #pragma once
 
 #include "application.h"
@@ -6,7 +7,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <vector>
 
 struct RecordedError {

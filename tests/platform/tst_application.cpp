@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-
 #include <functional>
 #include <stdexcept>
 
@@ -50,8 +49,8 @@ class TFailingCreate : public TProbeForm {
 public:
     TFailingCreate()
         : TProbeForm(
-              QStringLiteral("failing"),
-              [] { return reinterpret_cast<QWidget*>(FailingForm); }, true) {}
+              QStringLiteral("failing"), [] { return reinterpret_cast<QWidget*>(FailingForm); },
+              true) {}
 };
 class TBrokenForm : public TForm {
 public:
@@ -102,16 +101,24 @@ private slots:
     void titleRule_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("the program") << "/usr/bin/DaviDiriz" << "Davidiriz";
+        QTest::newRow("the program") << "/usr/bin/DaviDiriz"
+                                     << "Davidiriz";
         QTest::newRow("windows path and extension") << R"(C:\Program Files\DaviDiriz.exe)"
                                                     << "Davidiriz";
-        QTest::newRow("all capitals keep a capital initial") << "DAVIDIRIZ.EXE" << "Davidiriz";
-        QTest::newRow("lower-case initial stays") << "davidiriz" << "davidiriz";
-        QTest::newRow("cut at the first full stop") << "/opt/My.Tool.exe" << "My";
-        QTest::newRow("accented capitals") << "ÉCOLE.exe" << "École";
-        QTest::newRow("initial beyond the basic plane") << "𝐀BC" << "𝐀bc";
-        QTest::newRow("name starting with a full stop") << "/tmp/.hidden" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("all capitals keep a capital initial") << "DAVIDIRIZ.EXE"
+                                                             << "Davidiriz";
+        QTest::newRow("lower-case initial stays") << "davidiriz"
+                                                  << "davidiriz";
+        QTest::newRow("cut at the first full stop") << "/opt/My.Tool.exe"
+                                                    << "My";
+        QTest::newRow("accented capitals") << "ÉCOLE.exe"
+                                           << "École";
+        QTest::newRow("initial beyond the basic plane") << "𝐀BC"
+                                                        << "𝐀bc";
+        QTest::newRow("name starting with a full stop") << "/tmp/.hidden"
+                                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void titleRule() {
         QFETCH(QString, path);
@@ -128,19 +135,32 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter") << "'abc' n'est pas une valeur entière correcte"
                                 << "'abc' n'est pas une valeur entière correcte.";
-        QTest::newRow("digit") << "code 12" << "code 12.";
-        QTest::newRow("full stop already") << "Fin." << "Fin.";
-        QTest::newRow("question mark sorts after") << "Quoi ?" << "Quoi ?.";
-        QTest::newRow("slash sorts after") << "a/" << "a/.";
-        QTest::newRow("exclamation mark sorts before") << "Non !" << "Non !";
-        QTest::newRow("closing parenthesis sorts before") << "(x)" << "(x)";
-        QTest::newRow("comma sorts before") << "a," << "a,";
-        QTest::newRow("hyphen sorts before") << "a-" << "a-";
-        QTest::newRow("trailing blank sorts before") << "abc " << "abc ";
-        QTest::newRow("accented letter") << "café" << "café.";
-        QTest::newRow("non-breaking space sorts after") << "a\u00a0" << "a\u00a0.";
-        QTest::newRow("emoji") << "ok 😀" << "ok 😀.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("digit") << "code 12"
+                               << "code 12.";
+        QTest::newRow("full stop already") << "Fin."
+                                           << "Fin.";
+        QTest::newRow("question mark sorts after") << "Quoi ?"
+                                                   << "Quoi ?.";
+        QTest::newRow("slash sorts after") << "a/"
+                                           << "a/.";
+        QTest::newRow("exclamation mark sorts before") << "Non !"
+                                                       << "Non !";
+        QTest::newRow("closing parenthesis sorts before") << "(x)"
+                                                          << "(x)";
+        QTest::newRow("comma sorts before") << "a,"
+                                            << "a,";
+        QTest::newRow("hyphen sorts before") << "a-"
+                                             << "a-";
+        QTest::newRow("trailing blank sorts before") << "abc "
+                                                     << "abc ";
+        QTest::newRow("accented letter") << "café"
+                                         << "café.";
+        QTest::newRow("non-breaking space sorts after") << "a\u00a0"
+                                                        << "a\u00a0.";
+        QTest::newRow("emoji") << "ok 😀"
+                               << "ok 😀.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fullStopRule() {
         QFETCH(QString, message);
@@ -242,7 +262,8 @@ private slots:
     void errorBoxIsShownForReal() {
         ShownBox shown;
         readAndCloseBoxWhenShown(shown);
-        Application->HandleException(std::runtime_error("'abc' n'est pas une valeur entière correcte"));
+        Application->HandleException(
+            std::runtime_error("'abc' n'est pas une valeur entière correcte"));
         QCOMPARE(shown.caption, Application->Title());
         QCOMPARE(shown.text, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
         QCOMPARE(shown.icon, QMessageBox::Critical);
@@ -252,7 +273,8 @@ private slots:
     }
 
     void errorBoxWithAVeryLongMessageStaysUsable() {
-        const std::string message = "'" + std::string(10000, '9') + "' n'est pas une valeur entière correcte";
+        const std::string message =
+            "'" + std::string(10000, '9') + "' n'est pas une valeur entière correcte";
         ShownBox shown;
         readAndCloseBoxWhenShown(shown);
         Application->HandleException(std::runtime_error(message));

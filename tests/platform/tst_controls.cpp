@@ -16,8 +16,8 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("tops");
         QTest::addColumn<QSize>("item");
-        QTest::newRow("engine, 185x73, 3 items") << QSize(185, 73) << 3 << QList<int>{14, 32, 50}
-                                                 << QSize(175, 18);
+        QTest::newRow("engine, 185x73, 3 items")
+            << QSize(185, 73) << 3 << QList<int>{14, 32, 50} << QSize(175, 18);
         QTest::newRow("air conditioning, 129x73, 3 items")
             << QSize(129, 73) << 3 << QList<int>{14, 32, 50} << QSize(119, 18);
         QTest::newRow("range, 297x153, 5 items")
@@ -96,10 +96,10 @@ private slots:
         const QImage normal = button.icon().pixmap(16, 16, QIcon::Normal).toImage();
         const QImage disabled = button.icon().pixmap(16, 16, QIcon::Disabled).toImage();
         QCOMPARE(normal.size(), QSize(16, 16));
-        QCOMPARE(qAlpha(normal.pixel(0, 15)), 0);         // olive background
-        QCOMPARE(normal.pixel(2, 1), qRgb(0, 0, 0));      // black outline
-        QCOMPARE(normal.pixel(7, 4), qRgb(0, 255, 255));  // aqua display digit
-        QCOMPARE(normal.pixel(8, 13), qRgb(255, 0, 0));   // red key
+        QCOMPARE(qAlpha(normal.pixel(0, 15)), 0);        // olive background
+        QCOMPARE(normal.pixel(2, 1), qRgb(0, 0, 0));     // black outline
+        QCOMPARE(normal.pixel(7, 4), qRgb(0, 255, 255)); // aqua display digit
+        QCOMPARE(normal.pixel(8, 13), qRgb(255, 0, 0));  // red key
         QCOMPARE(disabled.pixel(3, 0), qRgb(127, 127, 127));
         QCOMPARE(disabled.pixel(3, 2), qRgb(255, 255, 255));
         QCOMPARE(qAlpha(disabled.pixel(0, 0)), 0);

@@ -86,21 +86,39 @@ private slots:
         QTest::addColumn<QString>("under");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::newRow("hinted picker") << "picker" << "picker" << "Date";
-        QTest::newRow("inside the picker") << "picker's inner edit" << "picker" << "Date";
-        QTest::newRow("only the part before |") << "hinted edit" << "hinted edit" << "Km";
-        QTest::newRow("hinted group") << "options group" << "options group" << "Options";
-        QTest::newRow("check box takes it from its group")
-            << "check box in options" << "check box in options" << "Options";
-        QTest::newRow("radio group takes it from its group")
-            << "radio group in options" << "radio group in options" << "Options";
-        QTest::newRow("radio item shows its radio group's")
-            << "radio item in options" << "radio group in options" << "Options";
-        QTest::newRow("unhinted edit") << "plain edit" << "" << "";
-        QTest::newRow("unhinted group") << "plain group" << "" << "";
-        QTest::newRow("radio item of an unhinted group") << "radio item of plain group" << ""
+        QTest::newRow("hinted picker") << "picker"
+                                       << "picker"
+                                       << "Date";
+        QTest::newRow("inside the picker") << "picker's inner edit"
+                                           << "picker"
+                                           << "Date";
+        QTest::newRow("only the part before |") << "hinted edit"
+                                                << "hinted edit"
+                                                << "Km";
+        QTest::newRow("hinted group") << "options group"
+                                      << "options group"
+                                      << "Options";
+        QTest::newRow("check box takes it from its group") << "check box in options"
+                                                           << "check box in options"
+                                                           << "Options";
+        QTest::newRow("radio group takes it from its group") << "radio group in options"
+                                                             << "radio group in options"
+                                                             << "Options";
+        QTest::newRow("radio item shows its radio group's") << "radio item in options"
+                                                            << "radio group in options"
+                                                            << "Options";
+        QTest::newRow("unhinted edit") << "plain edit"
+                                       << ""
+                                       << "";
+        QTest::newRow("unhinted group") << "plain group"
+                                        << ""
+                                        << "";
+        QTest::newRow("radio item of an unhinted group") << "radio item of plain group"
+                                                         << ""
                                                          << "";
-        QTest::newRow("the window") << "window" << "" << "";
+        QTest::newRow("the window") << "window"
+                                    << ""
+                                    << "";
     }
     void ruleByControl() {
         QFETCH(QString, under);
