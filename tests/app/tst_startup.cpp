@@ -1,0 +1,167 @@
+// Tests of the start-up sequence: window order, main window, clean-up on failure, the end.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "application.h"
+#include "splash.h"
+#include "startup.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class Recorder final : public ErrorReporter {
+public:
+    explicit Recorder(QStringList& texts) : texts_(texts) {}
+    void showError(const QString&, const QString& text) override { texts_.append(text); }
+
+private:
+    QStringList& texts_;
+};
+
+// Watches the top-level windows as they are shown: which, in what order, and what the
+// application's main window was at that moment.
+class ShowWatcher : public QObject {
+public:
+    struct Shown {
+        QPointer<QWidget> window;
+        QPointer<QWidget> mainForm;
+    };
+    QList<Shown> shown;
+    QPointer<TSplashfrm> splash;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* const widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget != nullptr && widget->isWindow()) {
+            shown.append(Shown{widget, Application->MainForm()});
+            if (auto* const s = qobject_cast<TSplashfrm*>(widget)) {
+                splash = s;
+            }
+        }
+        return false;
+    }
+};
+
+// A main window whose construction raises, as one whose definition could not be loaded would.
+class TBrokenForm : public QWidget {
+public:
+    TBrokenForm() { throw std::runtime_error("Ressource TBrokenForm introuvable"); }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void splashFirstThenMainAndAboutWindows();
+    void failedCreationFreesTheSplashAndGivesExitCodeOne();
+    void closingTheMainWindowEndsTheProgramWithTheAboutWindowShown();
+
+private:
+    QStringList errors_;
+    std::unique_ptr<ErrorReporter> previousReporter_;
+    ScreenGrabber previousGrabber_;
+    ShowWatcher watcher_;
+};
+
+void TestStartup::init() {
+    errors_.clear();
+    previousReporter_ = Application->setErrorReporter(std::make_unique<Recorder>(errors_));
+    previousGrabber_ = SetScreenGrabber([](const QRect& area) {
+        QImage image(area.size(), QImage::Format_RGB32);
+        image.fill(QColor(0, 128, 0));
+        return image;
+    });
+    watcher_.shown.clear();
+    qApp->installEventFilter(&watcher_);
+}
+
+void TestStartup::cleanup() {
+    qApp->removeEventFilter(&watcher_);
+    Application->DestroyForms();
+    SetScreenGrabber(previousGrabber_);
+    Application->setErrorReporter(std::move(previousReporter_));
+}
+
+void TestStartup::splashFirstThenMainAndAboutWindows() {
+    ShowSplashAndCreateForms(Form1, Form2);
+
+    // Only the splash was shown, while there was no main window yet; it has been freed.
+    QCOMPARE(watcher_.shown.size(), 1);
+    QVERIFY(watcher_.shown.front().mainForm.isNull());
+    QVERIFY(watcher_.splash.isNull());
+    QVERIFY(SplashCopy.isNull());
+
+    QVERIFY(Form1 != nullptr);
+    QVERIFY(Form2 != nullptr);
+    QCOMPARE(Application->MainForm(), static_cast<QWidget*>(Form1));
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+    // Form1's creation handler reached its fields through Form1 and emptied them.
+    QVERIFY(Form1->Edit1->text().isEmpty());
+    QVERIFY(Form1->Edit4->text().isEmpty());
+
+    // The about window is created once: showing it twice uses the same window.
+    const QPointer<TForm2> about = Form2;
+    Form1->BitBtn2Click(Form1->BitBtn2);
+    Form2->close();
+    Form1->BitBtn2Click(Form1->BitBtn2);
+    QCOMPARE(Form2, about.data());
+    int aboutWindows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        aboutWindows += qobject_cast<TForm2*>(window) != nullptr ? 1 : 0;
+    }
+    QCOMPARE(aboutWindows, 1);
+    QVERIFY(errors_.isEmpty());
+}
+
+void TestStartup::failedCreationFreesTheSplashAndGivesExitCodeOne() {
+    TBrokenForm* broken = nullptr;
+    QCOMPARE(RunDaviDiriz(broken, Form2), 1);
+
+    QVERIFY(watcher_.splash.isNull()); // freed by the clean-up although creation raised
+    QVERIFY(broken == nullptr);
+    QVERIFY(Form2 == nullptr); // the sequence stopped at the failing step
+    QCOMPARE(errors_, QStringList{QStringLiteral("Ressource TBrokenForm introuvable.")});
+}
+
+void TestStartup::closingTheMainWindowEndsTheProgramWithTheAboutWindowShown() {
+    bool sawMainWindow = false;
+    // Once the loop runs and the main window is up, open the about window and close the main one.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (Form1 != nullptr && Form1->isVisible() && !sawMainWindow) {
+            sawMainWindow = true;
+            Form1->BitBtn2Click(Form1->BitBtn2);
+            QVERIFY(Form2->isVisible());
+            Form1->BitBtn3Click(Form1->BitBtn3);
+        }
+    });
+    poll.start();
+    QTimer::singleShot(60000, qApp, [] { Application->Terminate(); }); // never hang the suite
+
+    QCOMPARE(RunDaviDiriz(Form1, Form2), 0);
+    QVERIFY(sawMainWindow);
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(watcher_.shown.size() >= 2);
+    QVERIFY(qobject_cast<TSplashfrm*>(watcher_.shown.at(0).window.data()) != nullptr ||
+            watcher_.shown.at(0).window.isNull());
+    QCOMPARE(watcher_.shown.at(1).window.data(), static_cast<QWidget*>(Form1));
+    QVERIFY(errors_.isEmpty());
+}
+
+int main(int argc, char** argv) {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    TApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
