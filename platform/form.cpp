@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
@@ -20,6 +21,14 @@ void TForm::Show() {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && Application != nullptr) {
+        // Secondary windows belong to the main one: no task-bar entry of their own.
+        QWidget* const main = Application->MainForm();
+        if (main != nullptr && main != this && main->windowHandle() != nullptr &&
+            windowHandle() != nullptr) {
+            windowHandle()->setTransientParent(main->windowHandle());
+        }
+    }
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
         // Centred on the primary screen the first time; later showings keep the last place.

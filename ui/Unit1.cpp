@@ -9,7 +9,6 @@
 #include "valuation.h"
 
 #include <QLabel>
-
 #include <chrono>
 
 namespace {
@@ -44,7 +43,9 @@ TForm1::TForm1(QWidget* parent)
     connectGuarded(BitBtn3, &TBitBtn::Click, this, &TForm1::BitBtn3Click);
 }
 
-QDate TForm1::Today() const { return QDate::currentDate(); }
+QDate TForm1::Today() const {
+    return QDate::currentDate();
+}
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
     Form1->Edit1->setText(QString());
@@ -71,9 +72,11 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
 
     const TValuationResult result = ComputeValuation(input);
 
-    applyText(result.AgeHint, [](const QString& text) { Form1->DateTimePicker1->setToolTip(text); });
+    applyText(result.AgeHint,
+              [](const QString& text) { Form1->DateTimePicker1->setToolTip(text); });
     applyText(result.OptionsHint, [](const QString& text) { Form1->GroupBox2->setToolTip(text); });
-    applyText(result.NormalMileageHint, [](const QString& text) { Form1->Edit1->setToolTip(text); });
+    applyText(result.NormalMileageHint,
+              [](const QString& text) { Form1->Edit1->setToolTip(text); });
     applyText(result.GuidePriceText, [](const QString& text) { Form1->Edit3->setText(text); });
     applyText(result.TradeInPriceText, [](const QString& text) { Form1->Edit4->setText(text); });
 
@@ -83,6 +86,10 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     }
 }
 
-void TForm1::BitBtn2Click(QObject* /*Sender*/) { Form2->Show(); }
+void TForm1::BitBtn2Click(QObject* /*Sender*/) {
+    Form2->Show();
+}
 
-void TForm1::BitBtn3Click(QObject* /*Sender*/) { Form1->Close(); }
+void TForm1::BitBtn3Click(QObject* /*Sender*/) {
+    Form1->Close();
+}

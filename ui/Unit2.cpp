@@ -16,4 +16,6 @@ TForm2::TForm2(QWidget* parent) : TForm(parent) {
     connectGuarded(BitBtn1, &TBitBtn::Click, this, &TForm2::BitBtn1Click);
 }
 
-void TForm2::BitBtn1Click(QObject* /*Sender*/) { Form2->Close(); }
+void TForm2::BitBtn1Click(QObject* /*Sender*/) {
+    Form2->Close();
+}
