@@ -22,7 +22,7 @@ TApplication::TApplication(int& argc, char** argv)
     // Only the main form's close ends the program; the about window never keeps it alive.
     setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
-    setWindowIcon(QIcon(QStringLiteral(":/icon/DaviDiriz.ico")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/DaviDiriz.ico")));
     installEventFilter(hints_.get());
 }
 
