@@ -81,7 +81,7 @@ void readAndCloseBoxWhenShown(ShownBox& shown) {
         shown.buttonCount = static_cast<int>(box->buttons().size());
         shown.okOnly = box->standardButtons() == QMessageBox::Ok;
         shown.modality = box->windowModality();
-        shown.geometry = box->frameGeometry();
+        shown.geometry = box->geometry();
         QAbstractButton* const ok = box->button(QMessageBox::Ok);
         shown.okGeometry = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
         ok->click();
@@ -280,6 +280,9 @@ private slots:
         Application->HandleException(std::runtime_error(message));
         QCOMPARE(shown.text, QString::fromStdString(message) + QLatin1Char('.'));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(shown.geometry.width() <= screen.width(),
+                 qPrintable(QString::number(shown.geometry.width()) + " " +
+                            QString::number(screen.width())));
         QVERIFY2(screen.contains(shown.okGeometry),
                  qPrintable(QStringLiteral("OK at %1,%2 %3x%4")
                                 .arg(shown.okGeometry.x())
