@@ -31,7 +31,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
 [ "$(field Maintainer)" = "Rodize Software" ] || fail "Maintainer is '$(field Maintainer)'"
-for needed in libqt6widgets6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     field Depends | grep -q "\b$needed\b" || fail "Depends lacks $needed: $(field Depends)"
 done
 
