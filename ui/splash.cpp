@@ -94,8 +94,7 @@ TSplashfrm::TSplashfrm(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), FadeTimer(new TTimer(this)),
       HideTimer(new TTimer(this)) {
     setupUi(this);
-    // The purple of the definition is never painted: the window shows the screen copy or the
-    // picture.
+    // The definition's purple is never painted: the window shows the screen copy or the picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setModal(true);
@@ -105,8 +104,9 @@ TSplashfrm::TSplashfrm(QWidget* parent)
     FadeTimer->setInterval(10);
     HideTimer->setObjectName(QStringLiteral("HideTimer"));
     HideTimer->Tag = 3;
-    connectGuarded(FadeTimer, &QTimer::timeout, this, [this] {
-        FadeTimerTimer(FadeTimer);
+    connect(FadeTimer, &QTimer::timeout, this, [this] {
+        guarded([this] { FadeTimerTimer(FadeTimer); });
+        // Also after a raise, such as a hold timer that could not be had.
         closeIfStalled();
     });
     connectGuarded(HideTimer, &QTimer::timeout, this, &TSplashfrm::HideTimerTimer);
