@@ -4,10 +4,7 @@
 #include "application.h"
 #include "startup.h"
 
-#include <QIcon>
-
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/DaviDiriz.ico")));
     return RunDaviDiriz(Form1, Form2);
 }

@@ -4,6 +4,8 @@
 #include "application.h"
 #include "splash.h"
 
+#include <QScopeGuard>
+
 #include <exception>
 #include <memory>
 
@@ -14,6 +16,8 @@ template <class TMain, class TAbout>
 void ShowSplashAndCreateForms(TMain*& mainForm, TAbout*& aboutForm) {
     const auto splash = std::make_unique<TSplashfrm>();
     Splashfrm = splash.get();
+    // Nothing reads the variable after the splash is freed; clearing it leaves no dangling pointer.
+    const auto forgetSplash = qScopeGuard([] { Splashfrm = nullptr; });
     Splashfrm->exec();
     Application->CreateForm(mainForm);
     Application->CreateForm(aboutForm);

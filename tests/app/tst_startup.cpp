@@ -96,6 +96,7 @@ void TestStartup::splashFirstThenMainAndAboutWindows() {
     QCOMPARE(watcher_.shown.size(), 1);
     QVERIFY(watcher_.shown.front().mainForm.isNull());
     QVERIFY(watcher_.splash.isNull());
+    QCOMPARE(Splashfrm, nullptr);
     QVERIFY(SplashCopy.isNull());
 
     QVERIFY(Form1 != nullptr);
