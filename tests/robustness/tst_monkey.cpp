@@ -8,6 +8,7 @@
 #include "valuation.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
@@ -97,6 +98,20 @@ QString shortened(const QString& text) {
     return text.size() <= 60 ? shown : shown + QStringLiteral("…(%1 chars)").arg(text.size());
 }
 
+// Qt 6.4's calendar frees the validator behind its typed-date label only when that label times
+// out (1.5 s after the last key); a calendar destroyed before then leaks it. The label is a plain
+// QFrame right under the calendar widget.
+bool typedDateLabelShown() {
+    for (const QCalendarWidget* calendar : Form1->findChildren<QCalendarWidget*>()) {
+        for (const QFrame* frame : calendar->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (frame->metaObject() == &QFrame::staticMetaObject && !frame->isHidden()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 struct Message {
     QString caption, text, edit1, edit2;
 };
@@ -139,6 +154,9 @@ public:
             }
             if (failure_.isEmpty() && Form1->isVisible()) {
                 fail(QStringLiteral("the main window is still visible after the loop ended"));
+            }
+            if (!QTest::qWaitFor([] { return !typedDateLabelShown(); }, 20000)) {
+                fail(QStringLiteral("the calendar's typed-date label never went away"));
             }
             Application->DestroyForms();
             ++loops_;
