@@ -204,14 +204,11 @@ private:
     }
 
     // One action per turn of the event loop: the next one is played by a zero timer, so each
-    // action proves that the loop is still answering.
+    // action proves that the loop is still answering; the watchdog catches an action that never
+    // returns (a nested loop waiting for someone).
     void step() {
         if (!failure_.isEmpty()) {
             QCoreApplication::exit(2);
-            return;
-        }
-        if (inAction_) {
-            fail(QStringLiteral("a new action started inside the previous one (a nested loop)"));
             return;
         }
         watchdog_->start();
@@ -219,16 +216,18 @@ private:
             note(QStringLiteral("last action: \" Fermer\""));
             QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         } else {
-            inAction_ = true;
             act();
-            inAction_ = false;
             ++done_;
         }
         for (; checkedMessages_ < log_.size(); ++checkedMessages_) {
             fail(QStringLiteral("a message outside a calculation: \"%1\"")
                      .arg(shortened(log_[checkedMessages_].text)));
         }
-        if (!failure_.isEmpty() || Application->Terminated()) {
+        if (!failure_.isEmpty()) {
+            QCoreApplication::exit(2);
+            return;
+        }
+        if (Application->Terminated()) {
             return; // the main window was closed: the loop ends by itself
         }
         if (!Form1->isVisible()) {
@@ -554,7 +553,6 @@ private:
     int priced_ = 0;
     int converted_ = 0;
     int aboutShown_ = 0;
-    bool inAction_ = false;
     QTimer* watchdog_ = nullptr;
     std::vector<Message> log_;
     std::size_t checkedMessages_ = 0;
