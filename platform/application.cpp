@@ -1,6 +1,7 @@
 // The application object: form ownership, main form, title, default error handler.
 #include "application.h"
 
+#include "errors.h"
 #include "fonts.h"
 #include "hints.h"
 
@@ -85,7 +86,9 @@ QString TApplication::messageWithFullStop(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    const QString text = messageWithFullStop(QString::fromUtf8(error.what()));
+    const auto* const own = dynamic_cast<const Exception*>(&error);
+    const QString text = messageWithFullStop(own != nullptr ? QString::fromStdString(own->Message())
+                                                            : QString::fromUtf8(error.what()));
     if (reporter_ != nullptr) {
         reporter_->showError(Title(), text);
     }

@@ -3,9 +3,22 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+// Base of the program's own errors. Message() keeps the whole text: what() is a C string and
+// would cut a message at a NUL that a pasted entry can carry.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(std::string message)
+        : std::runtime_error(message), message_(std::move(message)) {}
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
 
 // A text that does not convert to a number.
-class EConvertError : public std::runtime_error {
+class EConvertError : public Exception {
 public:
-    explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
+    using Exception::Exception;
 };

@@ -1,13 +1,14 @@
 // TTimer: a QTimer with an integer Tag beside it and an Enabled switch.
 #pragma once
 
+#include "errors.h"
+
 #include <QTimer>
-#include <stdexcept>
 
 // The system could not provide a resource, such as a timer.
-class EOutOfResources : public std::runtime_error {
+class EOutOfResources : public Exception {
 public:
-    explicit EOutOfResources(const std::string& message) : std::runtime_error(message) {}
+    using Exception::Exception;
 };
 
 class TTimer : public QTimer {

@@ -380,7 +380,7 @@ private:
             "🚗",          "١٢٣",         "１２",       "½",           "\u200b",    ",",
             ".",          "1e3",         "0b1",        "'",           "%s",        "%n",
             "\\"};
-        static const std::vector<QString> controls = {"\n", "\t", "\r\n"};
+        static const std::vector<QString> controls = {"\n", "\t", "\r\n", QString(QChar(0))};
         QString text;
         for (int n = int(random_.bounded(9)); n > 0; --n) {
             const int kind = int(random_.bounded(10));
@@ -622,7 +622,6 @@ private slots:
             return;
         }
         QCOMPARE(errors.log.size(), 1u);
-        QEXPECT_FAIL("NUL", "the error text travels as a C string and is cut at the NUL", Abort);
         QCOMPARE(errors.log[0].text,
                  QLatin1Char('\'') + kept +
                      QStringLiteral("' n'est pas une valeur entière correcte."));
