@@ -1,4 +1,5 @@
 // Tests of the start-up sequence: window order, main window, clean-up on failure, the end.
+#include "../platform/testsupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
@@ -9,18 +10,10 @@
 #include <QPointer>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
-
-class Recorder final : public ErrorReporter {
-public:
-    explicit Recorder(QStringList& texts) : texts_(texts) {}
-    void showError(const QString&, const QString& text) override { texts_.append(text); }
-
-private:
-    QStringList& texts_;
-};
 
 // Watches the top-level windows as they are shown: which, in what order, and what the
 // application's main window was at that moment.
@@ -64,15 +57,13 @@ private slots:
     void closingTheMainWindowEndsTheProgramWithTheAboutWindowShown();
 
 private:
-    QStringList errors_;
-    std::unique_ptr<ErrorReporter> previousReporter_;
+    std::optional<ErrorRecorder> errors_;
     ScreenGrabber previousGrabber_;
     ShowWatcher watcher_;
 };
 
 void TestStartup::init() {
-    errors_.clear();
-    previousReporter_ = Application->setErrorReporter(std::make_unique<Recorder>(errors_));
+    errors_.emplace();
     previousGrabber_ = SetScreenGrabber([](const QRect& area) {
         QImage image(area.size(), QImage::Format_RGB32);
         image.fill(QColor(0, 128, 0));
@@ -86,7 +77,7 @@ void TestStartup::cleanup() {
     qApp->removeEventFilter(&watcher_);
     Application->DestroyForms();
     SetScreenGrabber(previousGrabber_);
-    Application->setErrorReporter(std::move(previousReporter_));
+    errors_.reset();
 }
 
 void TestStartup::splashFirstThenMainAndAboutWindows() {
@@ -119,7 +110,7 @@ void TestStartup::splashFirstThenMainAndAboutWindows() {
         aboutWindows += qobject_cast<TForm2*>(window) != nullptr ? 1 : 0;
     }
     QCOMPARE(aboutWindows, 1);
-    QVERIFY(errors_.isEmpty());
+    QVERIFY(errors_->log.empty());
 }
 
 void TestStartup::failedCreationFreesTheSplashAndGivesExitCodeOne() {
@@ -129,7 +120,7 @@ void TestStartup::failedCreationFreesTheSplashAndGivesExitCodeOne() {
     QVERIFY(watcher_.splash.isNull()); // freed by the clean-up although creation raised
     QVERIFY(broken == nullptr);
     QVERIFY(Form2 == nullptr); // the sequence stopped at the failing step
-    QCOMPARE(errors_, QStringList{QStringLiteral("Ressource TBrokenForm introuvable.")});
+    QCOMPARE(errors_->texts(), QStringList{QStringLiteral("Ressource TBrokenForm introuvable.")});
 }
 
 void TestStartup::closingTheMainWindowEndsTheProgramWithTheAboutWindowShown() {
@@ -155,14 +146,9 @@ void TestStartup::closingTheMainWindowEndsTheProgramWithTheAboutWindowShown() {
     QVERIFY(qobject_cast<TSplashfrm*>(watcher_.shown.at(0).window.data()) != nullptr ||
             watcher_.shown.at(0).window.isNull());
     QCOMPARE(watcher_.shown.at(1).window.data(), static_cast<QWidget*>(Form1));
-    QVERIFY(errors_.isEmpty());
+    QVERIFY(errors_->log.empty());
 }
 
-int main(int argc, char** argv) {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    TApplication app(argc, argv);
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+DAVI_TEST_MAIN(TestStartup)
 
 #include "tst_startup.moc"

@@ -5,6 +5,7 @@
 #include "application.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <vector>
@@ -34,6 +35,14 @@ public:
     ~ErrorRecorder() { Application->setErrorReporter(std::move(previous_)); }
     ErrorRecorder(const ErrorRecorder&) = delete;
     ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+    QStringList texts() const {
+        QStringList result;
+        for (const RecordedError& error : log) {
+            result.append(error.text);
+        }
+        return result;
+    }
 
     std::vector<RecordedError> log;
 

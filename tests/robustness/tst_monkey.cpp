@@ -1,6 +1,6 @@
 // Monkey test: thousands of seeded random user actions on the real main and about windows, with
 // every calculation checked against the engine and every error message against the entries.
-#include "../platform/testsupport.h"
+#include "../ui/uitestsupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "bitbtn.h"
@@ -58,22 +58,6 @@ TValuationInput entries() {
     input.Esp = Form1->CheckBox5->isChecked();
     return input;
 }
-
-// The state that a calculation can change.
-struct Outputs {
-    QString ageHint, optionsHint, mileageHint, guidePrice, tradeInPrice;
-
-    static Outputs read() {
-        return {Form1->DateTimePicker1->toolTip(), Form1->GroupBox2->toolTip(),
-                Form1->Edit1->toolTip(), Form1->Edit3->text(), Form1->Edit4->text()};
-    }
-    bool operator==(const Outputs&) const = default;
-
-    QString describe() const {
-        return QStringLiteral("[%1 | %2 | %3 | prices '%4' '%5']")
-            .arg(ageHint, optionsHint, mileageHint, guidePrice.left(40), tradeInPrice.left(40));
-    }
-};
 
 // What the window must show after a calculation that gave `result`, starting from `before`:
 // the fields the engine produced, and everything else as it was.

@@ -1,5 +1,6 @@
 // Tests of the splash window: blending, centring, the screen copy, the fade, the hold and the
 // close.
+#include "../platform/testsupport.h"
 #include "application.h"
 #include "splash.h"
 
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,16 +55,6 @@ private:
     ScreenGrabber previous_;
 };
 
-// Records the boxes of the default error handler instead of showing them.
-class Recorder final : public ErrorReporter {
-public:
-    explicit Recorder(QStringList& texts) : texts_(texts) {}
-    void showError(const QString&, const QString& text) override { texts_.append(text); }
-
-private:
-    QStringList& texts_;
-};
-
 } // namespace
 
 class TestSplash : public QObject {
@@ -96,18 +88,17 @@ private slots:
     void timerThatCannotStartRaises();
 
 private:
-    QStringList errors_;
-    std::unique_ptr<ErrorReporter> previousReporter_;
+    std::optional<ErrorRecorder> errors_;
 };
 
 void TestSplash::init() {
-    errors_.clear();
-    previousReporter_ = Application->setErrorReporter(std::make_unique<Recorder>(errors_));
+    errors_.emplace();
 }
 
 void TestSplash::cleanup() {
-    Application->setErrorReporter(std::move(previousReporter_));
-    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    const QStringList errors = errors_->texts();
+    errors_.reset();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
 void TestSplash::blendOneChannel_data() {
@@ -455,10 +446,6 @@ void TestSplash::timerThatCannotStartRaises() {
     QVERIFY(!timer.Enabled());
 }
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    TestSplash test;
-    return QTest::qExec(&test, argc, argv);
-}
+DAVI_TEST_MAIN(TestSplash)
 
 #include "tst_splash.moc"

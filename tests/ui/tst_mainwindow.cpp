@@ -36,16 +36,6 @@ QString message(const QString& text) {
     return QLatin1Char('\'') + text + QStringLiteral("' n'est pas une valeur entière correcte.");
 }
 
-// The state that a calculation can change.
-struct Outputs {
-    QString ageHint, optionsHint, mileageHint, guidePrice, tradeInPrice;
-    static Outputs read() {
-        return {Form1->DateTimePicker1->toolTip(), Form1->GroupBox2->toolTip(),
-                Form1->Edit1->toolTip(), Form1->Edit3->text(), Form1->Edit4->text()};
-    }
-    bool operator==(const Outputs&) const = default;
-};
-
 const Outputs initialOutputs{"Date de première circulation", "Options",
                              "Kilométrage réel du véhicule", "", ""};
 

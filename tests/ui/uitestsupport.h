@@ -18,6 +18,22 @@ protected:
     QDate Today() const override { return testToday; }
 };
 
+// The state that a calculation can change.
+struct Outputs {
+    QString ageHint, optionsHint, mileageHint, guidePrice, tradeInPrice;
+
+    static Outputs read() {
+        return {Form1->DateTimePicker1->toolTip(), Form1->GroupBox2->toolTip(),
+                Form1->Edit1->toolTip(), Form1->Edit3->text(), Form1->Edit4->text()};
+    }
+    bool operator==(const Outputs&) const = default;
+
+    QString describe() const {
+        return QStringLiteral("[%1 | %2 | %3 | prices '%4' '%5']")
+            .arg(ageHint, optionsHint, mileageHint, guidePrice.left(40), tradeInPrice.left(40));
+    }
+};
+
 inline void createWindows() {
     Application->CreateForm<TTestForm1>(Form1);
     Application->CreateForm(Form2);
