@@ -11,33 +11,11 @@ screen="python3 $here/screen.py"
 desktop_rgb=40,160,90
 screen_width=1024
 
-work=$(mktemp -d)
+test_name=e2e
+# shellcheck source=../e2e-common.sh
+source "$here/../e2e-common.sh"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: FAIL: $*" >&2
-    exit 1
-}
-now_ms() { date +%s%3N; }
-
-# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds, or fails the test at the deadline.
-wait_for() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@"; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "timed out waiting for: $*"
-        sleep 0.02
-    done
-}
 
 shot() { import -window root -depth 8 "rgb:$1"; }
 

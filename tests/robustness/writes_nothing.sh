@@ -10,31 +10,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 display_number=${DISPLAY#*:}
 display_number=${display_number%%.*}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "writes_nothing: FAIL: $*" >&2
-    exit 1
-}
-now_ms() { date +%s%3N; }
-
-# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds, or fails the test at the deadline.
-wait_for() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@"; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "timed out waiting for: $*"
-        sleep 0.1
-    done
-}
+test_name=writes_nothing
+# shellcheck source=../e2e-common.sh
+source "$here/../e2e-common.sh"
 
 # Counts the red pixels of a W x H area at X,Y of a window's client area.
 red_in() { # red_in WINDOW X Y W H

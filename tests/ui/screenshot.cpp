@@ -14,12 +14,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     TApplication app(argc, argv);
     createWindows();
-    testToday = QDate(2010, 6, 15);
-    Form1->DateTimePicker1->setDate(QDate(2007, 3, 10));
-    Form1->Edit1->setText(QStringLiteral("95000"));
-    Form1->Edit2->setText(QStringLiteral("9800"));
-    Form1->CheckBox1->setChecked(true);
-    Form1->CheckBox5->setChecked(true);
+    enterExampleOne();
     Form1->BitBtn1->click();
     Form1->show();
     Form1->activateWindow();

@@ -43,15 +43,6 @@ void calculate() {
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
 }
 
-// Example 1 of the valuation: 9818 and 8345.
-void enterExampleOne() {
-    testToday = QDate(2010, 6, 15);
-    Form1->DateTimePicker1->setDate(QDate(2007, 3, 10));
-    Form1->Edit1->setText(QStringLiteral("95000"));
-    Form1->Edit2->setText(QStringLiteral("9800"));
-    Form1->CheckBox1->setChecked(true);
-    Form1->CheckBox5->setChecked(true);
-}
 const Outputs exampleOne{"Age du véhicule 3 ans ou 39 mois",
                          "Valeur Ajoutées par les options : 700 euros",
                          "Le kilométrage normal est de 81900 km", "9818", "8345"};

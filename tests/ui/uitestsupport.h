@@ -34,6 +34,16 @@ struct Outputs {
     }
 };
 
+// Example 1 of the valuation: 9818 and 8345.
+inline void enterExampleOne() {
+    testToday = QDate(2010, 6, 15);
+    Form1->DateTimePicker1->setDate(QDate(2007, 3, 10));
+    Form1->Edit1->setText(QStringLiteral("95000"));
+    Form1->Edit2->setText(QStringLiteral("9800"));
+    Form1->CheckBox1->setChecked(true);
+    Form1->CheckBox5->setChecked(true);
+}
+
 inline void createWindows() {
     Application->CreateForm<TTestForm1>(Form1);
     Application->CreateForm(Form2);
