@@ -2,13 +2,24 @@
 #include "form.h"
 
 #include "application.h"
+#include "fonts.h"
+#include "hints.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+void TForm::DefinitionLoaded() {
+    applyFontPixelSizes(this);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->adjustSize();
+    }
+    HintManager::updateDescriptions(this);
+}
 
 void TForm::DoCreate() {
     guarded([this] { emit created(this); });

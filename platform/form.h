@@ -21,6 +21,10 @@ signals:
     void created(QObject* Sender);
 
 protected:
+    // Finishes a window built by setupUi: pixel font sizes, labels sized to their text, and the
+    // hints as accessible descriptions.
+    void DefinitionLoaded();
+
     void showEvent(QShowEvent* event) override;
 
 private:

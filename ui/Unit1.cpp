@@ -4,11 +4,8 @@
 #include "Unit2.h"
 #include "application.h"
 #include "errors.h"
-#include "fonts.h"
-#include "hints.h"
 #include "valuation.h"
 
-#include <QLabel>
 #include <chrono>
 
 namespace {
@@ -30,11 +27,7 @@ TForm1::TForm1(QWidget* parent)
                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                         Qt::WindowCloseButtonHint) {
     setupUi(this);
-    applyFontPixelSizes(this);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        label->adjustSize();
-    }
-    HintManager::updateDescriptions(this);
+    DefinitionLoaded();
     DateTimePicker1->setFocus();
 
     connectGuarded(this, &TForm::created, this, &TForm1::FormCreate);

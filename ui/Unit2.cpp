@@ -2,16 +2,10 @@
 #include "Unit2.h"
 
 #include "application.h"
-#include "fonts.h"
-
-#include <QLabel>
 
 TForm2::TForm2(QWidget* parent) : TForm(parent) {
     setupUi(this);
-    applyFontPixelSizes(this);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        label->adjustSize();
-    }
+    DefinitionLoaded();
     BitBtn1->setFocus();
     connectGuarded(BitBtn1, &TBitBtn::Click, this, &TForm2::BitBtn1Click);
 }
