@@ -5,7 +5,6 @@
 #include "splash.h"
 
 #include <QScopeGuard>
-
 #include <exception>
 #include <memory>
 
