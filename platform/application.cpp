@@ -3,18 +3,11 @@
 
 #include "errors.h"
 #include "fonts.h"
+#include "handlerguard.h"
 #include "hints.h"
 
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
-
-void MessageBoxReporter::showError(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), reporter_(std::make_unique<MessageBoxReporter>()),
@@ -135,4 +128,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         HandleException(std::runtime_error("Erreur inconnue"));
     }
     return false;
+}
+
+void HandleGuardedException(const std::exception& error) {
+    if (Application != nullptr) {
+        Application->HandleException(error);
+    }
 }

@@ -1,34 +1,20 @@
 // The application object: form creation and ownership, main form, title, default error handler.
 #pragma once
 
+#include "errorreporter.h"
 #include "form.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 class HintManager;
-
-// Where the default error handler sends its box; tests swap in a recorder.
-class ErrorReporter {
-public:
-    virtual ~ErrorReporter() = default;
-    virtual void showError(const QString& caption, const QString& text) = 0;
-};
-
-// The real one: a critical QMessageBox with one OK button, modal to all windows.
-class MessageBoxReporter final : public ErrorReporter {
-public:
-    void showError(const QString& caption, const QString& text) override;
-};
 
 class TApplication final : public QApplication {
     Q_OBJECT
@@ -98,38 +84,6 @@ private:
 
 // The one application object, like qApp; set while a TApplication exists.
 inline TApplication* Application = nullptr;
-
-// Runs `fn`; an exception escaping it goes to the default error handler instead of through Qt.
-template <class Fn> void guarded(Fn&& fn) noexcept {
-    try {
-        std::forward<Fn>(fn)();
-    } catch (const std::exception& error) {
-        if (Application != nullptr) {
-            Application->HandleException(error);
-        }
-    } catch (...) {
-        if (Application != nullptr) {
-            Application->HandleException(std::runtime_error("Erreur inconnue"));
-        }
-    }
-}
-
-// Connects a signal to a handler `void Handler(QObject* Sender)` of `receiver`, through the guard.
-template <class Sender, class Signal, class Receiver>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver,
-                                       void (Receiver::*handler)(QObject*)) {
-    return QObject::connect(sender, signal, receiver, [sender, receiver, handler] {
-        guarded([&] { (receiver->*handler)(sender); });
-    });
-}
-
-// Connects a signal to a no-argument callable, through the guard; `context` ends the connection.
-template <class Sender, class Signal, class Fn>
-requires std::is_invocable_v<Fn&> QMetaObject::Connection
-connectGuarded(Sender* sender, Signal signal, const QObject* context, Fn handler) {
-    return QObject::connect(sender, signal, context,
-                            [handler = std::move(handler)]() mutable { guarded(handler); });
-}
 
 template <class T, class V> void TApplication::createForm(V*& variable) {
     static_assert(std::is_base_of_v<QWidget, T>, "a form is a QWidget");

@@ -1,7 +1,7 @@
 // A push button with a two-image picture (normal, disabled) and a kind: none, help or close.
 #include "bitbtn.h"
 
-#include "application.h"
+#include "handlerguard.h"
 
 #include <QBitmap>
 #include <QIcon>

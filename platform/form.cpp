@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "fonts.h"
+#include "handlerguard.h"
 #include "hints.h"
 
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
-#include "application.h"
 #include "errors.h"
+#include "handlerguard.h"
 #include "valuation.h"
 
 #include <chrono>

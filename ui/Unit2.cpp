@@ -1,7 +1,7 @@
 // The about window: product title, maker's name and a close button.
 #include "Unit2.h"
 
-#include "application.h"
+#include "handlerguard.h"
 
 TForm2::TForm2(QWidget* parent) : TForm(parent) {
     setupUi(this);

@@ -1,7 +1,7 @@
 // The splash window: the maker's picture fading in over the desktop, then held for three seconds.
 #include "splash.h"
 
-#include "application.h"
+#include "handlerguard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 // The application object: title rule, full-stop rule, form creation and ownership, error handling.
+#include "handlerguard.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,41 @@
+// The guard around every handler: an exception that escapes one goes to the application's
+// default error handler and never unwinds through Qt's frames.
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <exception>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+// Passes `error` to the default error handler of the application object, if there is one.
+void HandleGuardedException(const std::exception& error);
+
+// Runs `fn`; an exception escaping it goes to the default error handler instead of through Qt.
+template <class Fn> void guarded(Fn&& fn) noexcept {
+    try {
+        std::forward<Fn>(fn)();
+    } catch (const std::exception& error) {
+        HandleGuardedException(error);
+    } catch (...) {
+        HandleGuardedException(std::runtime_error("Erreur inconnue"));
+    }
+}
+
+// Connects a signal to a handler `void Handler(QObject* Sender)` of `receiver`, through the guard.
+template <class Sender, class Signal, class Receiver>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver,
+                                       void (Receiver::*handler)(QObject*)) {
+    return QObject::connect(sender, signal, receiver, [sender, receiver, handler] {
+        guarded([&] { (receiver->*handler)(sender); });
+    });
+}
+
+// Connects a signal to a no-argument callable, through the guard; `context` ends the connection.
+template <class Sender, class Signal, class Fn>
+requires std::is_invocable_v<Fn&> QMetaObject::Connection
+connectGuarded(Sender* sender, Signal signal, const QObject* context, Fn handler) {
+    return QObject::connect(sender, signal, context,
+                            [handler = std::move(handler)]() mutable { guarded(handler); });
+}
