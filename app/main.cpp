@@ -5,6 +5,8 @@
 #include "startup.h"
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    ProgramNameOnly arguments(argc, argv);
+    TApplication application(arguments.count(), arguments.values());
+    PrepareDesktop();
     return RunDaviDiriz(Form1, Form2);
 }

@@ -2,11 +2,37 @@
 #pragma once
 
 #include "application.h"
+#include "desktop.h"
 #include "splash.h"
 
+#include <QLocale>
 #include <QScopeGuard>
 #include <exception>
 #include <memory>
+#include <stdexcept>
+
+// What the application object is given of the command line: the program's name only. The
+// program takes no arguments, and Qt would obey its own (-stylesheet, -reverse, -qwindowtitle,
+// -qwindowicon, …), restyling the windows or reading the files they name.
+class ProgramNameOnly {
+public:
+    ProgramNameOnly(int argc, char** argv)
+        : values_{argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName_, nullptr} {}
+
+    int& count() { return count_; }
+    char** values() { return values_; }
+
+private:
+    inline static char fallbackName_[] = "DaviDiriz";
+    int count_ = 1;
+    char* values_[2];
+};
+
+// Before any window exists: Qt's own texts in the user's language and the classic light look.
+inline void PrepareDesktop() {
+    LoadQtTranslations(QLocale());
+    UseClassicLightPalette();
+}
 
 // Shows the splash modally until it closes itself, then creates the main window (which becomes
 // the application's main window) and the about window. The splash is freed on the way out,
@@ -31,6 +57,9 @@ template <class TMain, class TAbout> int RunDaviDiriz(TMain*& mainForm, TAbout*&
         Application->Run();
     } catch (const std::exception& error) {
         Application->ShowException(error);
+        return 1;
+    } catch (...) {
+        Application->ShowException(std::runtime_error("Erreur inconnue"));
         return 1;
     }
     return 0;

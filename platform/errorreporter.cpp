@@ -1,11 +1,9 @@
 // The default error handler's message box.
 #include "errorreporter.h"
 
-#include <QMessageBox>
+#include "errorbox.h"
 
 void MessageBoxReporter::showError(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setTextFormat(Qt::PlainText);
+    TErrorBox box(caption, text);
     box.exec();
 }

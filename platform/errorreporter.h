@@ -9,7 +9,8 @@ public:
     virtual void showError(const QString& caption, const QString& text) = 0;
 };
 
-// The real one: a critical QMessageBox with one OK button, modal to all windows.
+// The real one: a critical message box with one OK button, modal to all windows, never larger
+// than the screen.
 class MessageBoxReporter final : public ErrorReporter {
 public:
     void showError(const QString& caption, const QString& text) override;
