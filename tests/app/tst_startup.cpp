@@ -44,6 +44,12 @@ public:
     TBrokenForm() { throw std::runtime_error("Ressource TBrokenForm introuvable"); }
 };
 
+// One that raises something that is not a std::exception, as some libraries do.
+class TOddlyBrokenForm : public QWidget {
+public:
+    TOddlyBrokenForm() { throw 42; }
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -54,6 +60,7 @@ private slots:
     void cleanup();
     void splashFirstThenMainAndAboutWindows();
     void failedCreationFreesTheSplashAndGivesExitCodeOne();
+    void anyExceptionAtStartUpGivesTheBoxAndExitCodeOne();
     void closingTheMainWindowEndsTheProgramWithTheAboutWindowShown();
 
 private:
@@ -121,6 +128,16 @@ void TestStartup::failedCreationFreesTheSplashAndGivesExitCodeOne() {
     QVERIFY(broken == nullptr);
     QVERIFY(Form2 == nullptr); // the sequence stopped at the failing step
     QCOMPARE(errors_->texts(), QStringList{QStringLiteral("Ressource TBrokenForm introuvable.")});
+}
+
+void TestStartup::anyExceptionAtStartUpGivesTheBoxAndExitCodeOne() {
+    TOddlyBrokenForm* broken = nullptr;
+    QCOMPARE(RunDaviDiriz(broken, Form2), 1);
+
+    QVERIFY(watcher_.splash.isNull());
+    QVERIFY(broken == nullptr);
+    QVERIFY(Form2 == nullptr);
+    QCOMPARE(errors_->texts(), QStringList{QStringLiteral("Erreur inconnue.")});
 }
 
 void TestStartup::closingTheMainWindowEndsTheProgramWithTheAboutWindowShown() {

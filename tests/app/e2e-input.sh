@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# End to end under an X server, as users type: a date typed under a French and a German locale
+# gives the engine's prices; Qt's own command-line options change nothing and open no file; two
+# 100 000-character pastes are kept whole, and the error box quoting them fits the screen.
+# Usage: e2e-input.sh PROGRAM EXPECTED-PRICES   (DISPLAY: a 1024x768x24 server, no window manager)
+set -euo pipefail
+
+program=$1
+expected_prices=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+screen_width=1024
+screen_height=768
+
+test_name=e2e-input
+# shellcheck source=../e2e-common.sh
+source "$here/../e2e-common.sh"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export HOME=$work/home
+mkdir "$HOME"
+unset LANGUAGE LC_ALL LC_TIME LC_MESSAGES
+
+# Prints "X Y WIDTH HEIGHT" of a window.
+geometry_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+window_named() { xdotool search --all --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+
+# start LOCALE COMMAND...: runs the program under LOCALE and waits for its main window ($main).
+start() {
+    local locale=$1
+    shift
+    LANG=$locale "$@" &
+    app=$!
+    pids+=("$app")
+    main=""
+    main_up() {
+        [ -z "$(window_named '^Bidon$')" ] || fail "a command-line option retitled the program"
+        main=$(window_named '^Davi Diriz 1\.0$')
+        [ -n "$main" ]
+    }
+    wait_for 60 main_up
+    xdotool windowfocus --sync "$main"
+    sleep 0.5
+}
+
+click() { xdotool mousemove --sync --window "$main" "$1" "$2" click 1; }
+keys() { xdotool key --clearmodifiers "$@"; }
+# The text of the control under X Y of the main window, through the clipboard.
+text_at() {
+    click "$1" "$2"
+    keys ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard
+}
+close_program() {
+    click 592 359 # BitBtn3, " Fermer"
+    ended() { ! kill -0 "$app" 2>/dev/null; }
+    wait_for 20 ended
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after \" Fermer\""
+}
+# Control positions in the main window's client area.
+price1=(576 259) # Edit3
+mileage=(220 58) # Edit1
+guide=(148 82)   # Edit2
+calculate=(512 191)
+
+# type_date_and_compute LOCALE TYPED SHOWN: types the date as the only entry of the date field,
+# then a mileage and a guide value, and compares the prices with the engine's.
+type_date_and_compute() {
+    xdotool type --delay 60 "$2"
+    keys Tab
+    xdotool type --delay 30 "95000"
+    keys Tab
+    xdotool type --delay 30 "9800"
+    keys shift+Tab shift+Tab
+    keys ctrl+a ctrl+c
+    sleep 0.2
+    local shown
+    shown=$(xclip -o -selection clipboard)
+    [ "$shown" = "$3" ] || fail "$1: typing $2 shows '$shown' in the date field, not '$3'"
+    click "${calculate[@]}"
+    sleep 0.5
+    local want got
+    want=$("$expected_prices" 2007 3 10 95000 9800)
+    got="$(text_at "${price1[@]}") $(text_at 576 299)"
+    [ "$got" = "$want" ] || fail "$1: prices '$got', the engine gives '$want' for 10 March 2007"
+    echo "e2e-input: $1: typed $2, the field shows $shown, prices $got"
+}
+
+# --- French: 10/03/2007; the main window as it first appears is the reference for later. ---
+start fr_FR.UTF-8 "$program"
+import -window "$main" "$work/plain.png"
+type_date_and_compute fr_FR "10/03/2007" "10/03/2007"
+
+# --- Two 100 000-character pastes in the guide value: kept whole, quoted whole, box on screen. ---
+make_text() { python3 -c "import sys; n=100000; p=sys.argv[1]; print((p * n)[:n], end='')" "$1"; }
+for piece in "mot " "x"; do
+    make_text "$piece" >"$work/paste"
+    xclip -i -selection clipboard -quiet <"$work/paste" >/dev/null 2>&1 &
+    owner=$!
+    pids+=("$owner")
+    sleep 0.3
+    click "${guide[@]}"
+    keys ctrl+a ctrl+v
+    sleep 0.5
+    kill "$owner" 2>/dev/null || true
+    click "${calculate[@]}"
+    box=""
+    box_up() {
+        box=$(window_named '^Davidiriz$')
+        [ -n "$box" ]
+    }
+    wait_for 20 box_up
+    sleep 0.5
+    read -r bx by bw bh < <(geometry_of "$box")
+    [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le $screen_width ] &&
+        [ $((by + bh)) -le $screen_height ] || fail "error box at $bx,$by ${bw}x$bh outside the screen"
+    [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/error-box-${#piece}.png"
+    # The box's text, read through its scrolling pane.
+    xdotool mousemove --sync --window "$box" $((bw / 2)) $((bh / 3)) click 1
+    keys ctrl+a ctrl+c
+    sleep 0.3
+    xclip -o -selection clipboard >"$work/quoted"
+    { printf "'"; cat "$work/paste"; printf "' n'est pas une valeur entière correcte."; } >"$work/message"
+    cmp -s "$work/quoted" "$work/message" ||
+        fail "the box does not quote the whole paste ($(wc -c <"$work/quoted") bytes shown)"
+    keys Return
+    box_gone() { [ -z "$(window_named '^Davidiriz$')" ]; }
+    wait_for 20 box_gone
+    xdotool windowfocus --sync "$main"
+    text_at "${guide[@]}" >"$work/kept"
+    cmp -s "$work/kept" "$work/paste" ||
+        fail "the guide value kept $(wc -c <"$work/kept") of 100000 characters"
+    echo "e2e-input: a paste of 100000 characters ('$piece'…) kept whole, quoted whole in a ${bw}x$bh box"
+done
+close_program
+
+# --- German, a two-digit short year in its locale: 10.03.2007 stays 2007. ---
+start de_DE.UTF-8 "$program"
+type_date_and_compute de_DE "10.03.2007" "10.03.2007"
+close_program
+
+# --- Qt's own options change nothing and open none of the files they name. ---
+printf '* { background: magenta; color: yellow; }\n' >"$work/style.qss"
+convert -size 32x32 xc:magenta "$work/icon.png"
+start fr_FR.UTF-8 strace -f -qq -e trace=%file -o "$work/trace" "$program" \
+    -qwindowtitle Bidon -reverse -stylesheet "$work/style.qss" -qwindowicon "$work/icon.png" \
+    -style Windows -session "$work/session" -platformtheme kde
+import -window "$main" "$work/options.png"
+# Both shots with the date field (whose caret blinks) blanked: 152,16 in the box at 8,8.
+for shot in plain options; do
+    convert "$work/$shot.png" -fill black -draw "rectangle 158,22 283,47" "$work/$shot-masked.png"
+done
+differing=$(compare -metric AE "$work/plain-masked.png" "$work/options-masked.png" null: 2>&1 || true)
+[ "$differing" = "0" ] || fail "the options changed the main window ($differing pixels differ)"
+if grep -F "$work/" "$work/trace" | grep -v -e "execve(" -e "$work/runtime" -e "$work/home"; then
+    fail "the program opened a file that an option named"
+fi
+close_program
+echo "e2e-input: -qwindowtitle, -reverse, -stylesheet, -qwindowicon, -style, -session, -platformtheme: no change"
+echo "e2e-input: PASS"

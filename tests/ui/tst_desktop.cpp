@@ -1,0 +1,179 @@
+// On a dark desktop theme and in other languages: the classic light look, Qt's texts translated.
+#include "desktop.h"
+#include "uitestsupport.h"
+
+#include <QCalendarWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTranslator>
+#include <memory>
+
+namespace {
+// The palette the desktop gave before the program chose its own.
+QPalette desktopPalette;
+
+// A KDE Plasma session with the Breeze Dark colours, as Qt reads them from kdeglobals.
+void useDarkPlasmaDesktop(const QString& configHome) {
+    QFile file(configHome + QStringLiteral("/kdeglobals"));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n"
+                   "[Colors:Window]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n"
+                   "[Colors:View]\nBackgroundNormal=35,38,41\nForegroundNormal=239,240,241\n"
+                   "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=239,240,241\n"
+                   "[Colors:Tooltip]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n");
+    }
+    qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    qputenv("KDE_SESSION_VERSION", "5");
+    qputenv("KDE_FULL_SESSION", "true");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+}
+
+double luminance(const QColor& color) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void removeTranslators() {
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+}
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // Without a dark desktop to start from, the rest would prove nothing.
+        QVERIFY2(desktopPalette.color(QPalette::Window).lightness() < 100,
+                 qPrintable(desktopPalette.color(QPalette::Window).name()));
+        UseClassicLightPalette();
+    }
+    void init() { createWindows(); }
+    void cleanup() {
+        Application->DestroyForms();
+        removeTranslators();
+    }
+
+    void fixedColoursKeepTheirContrast_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("textRole");
+        QTest::addColumn<int>("backgroundRole");
+        QTest::addColumn<double>("minimum");
+        const auto row = [](const char* name, const char* control, QPalette::ColorRole text,
+                            QPalette::ColorRole background, double minimum) {
+            QTest::newRow(name) << QString::fromLatin1(control) << int(text) << int(background)
+                                << minimum;
+        };
+        // Large or bold texts in a fixed colour: 3:1 at least; ordinary texts 7:1.
+        row("about title, teal", "Form2.Label1", QPalette::WindowText, QPalette::Window, 3.0);
+        row("about maker, blue", "Form2.Label2", QPalette::WindowText, QPalette::Window, 3.0);
+        row("first price, red", "Form1.Edit3", QPalette::Text, QPalette::Base, 3.0);
+        row("second price, red", "Form1.Edit4", QPalette::Text, QPalette::Base, 3.0);
+        row("label", "Form1.Label1", QPalette::WindowText, QPalette::Window, 7.0);
+        row("mileage", "Form1.Edit1", QPalette::Text, QPalette::Base, 7.0);
+        row("check box", "Form1.CheckBox1", QPalette::WindowText, QPalette::Window, 7.0);
+        row("button", "Form1.BitBtn1", QPalette::ButtonText, QPalette::Button, 7.0);
+    }
+    void fixedColoursKeepTheirContrast() {
+        QFETCH(QString, control);
+        QFETCH(int, textRole);
+        QFETCH(int, backgroundRole);
+        QFETCH(double, minimum);
+        QWidget* const form = control.startsWith(QLatin1String("Form1"))
+                                  ? static_cast<QWidget*>(Form1)
+                                  : static_cast<QWidget*>(Form2);
+        const QWidget* const widget = form->findChild<QWidget*>(control.section('.', 1));
+        QVERIFY(widget != nullptr);
+        const QPalette& palette = widget->palette();
+        const QColor text = palette.color(QPalette::ColorRole(textRole));
+        const QColor background = palette.color(QPalette::ColorRole(backgroundRole));
+        QVERIFY2(contrast(text, background) >= minimum,
+                 qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                .arg(text.name(), background.name())
+                                .arg(contrast(text, background), 0, 'f', 1)));
+    }
+
+    void aboutWindowDrawnOnALightFace() {
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        const QImage image = Form2->grab().toImage();
+        // Just left of "Rodize Software", and between the title and the maker.
+        for (const QPoint point : {Form2->Label2->geometry().topLeft() - QPoint(4, 0),
+                                   QPoint(Form2->width() / 2, Form2->Label2->y() - 4)}) {
+            const QColor face = image.pixelColor(point);
+            QVERIFY2(face.lightness() > 200, qPrintable(face.name()));
+            QVERIFY(contrast(Form2->Label2->palette().color(QPalette::WindowText), face) > 4.5);
+        }
+    }
+
+    void hintsOnALightFace() {
+        const QPalette hint = QToolTip::palette();
+        QVERIFY(hint.color(QPalette::ToolTipBase).lightness() > 200);
+        QVERIFY(contrast(hint.color(QPalette::ToolTipText), hint.color(QPalette::ToolTipBase)) >
+                7.0);
+    }
+
+    void qtTextsInTheUserLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("French") << "fr_FR" << true << "&Annuler";
+        QTest::newRow("Belgian French") << "fr_BE" << true << "&Annuler";
+        QTest::newRow("German") << "de_DE" << true << "&Rückgängig";
+        QTest::newRow("no language (C)") << "C" << false << "&Undo";
+    }
+    void qtTextsInTheUserLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(bool, found);
+        QFETCH(QString, undo);
+        QCOMPARE(LoadQtTranslations(QLocale(locale)), found);
+        // The edit fields' own context menu.
+        const std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
+        QVERIFY(!menu->actions().isEmpty());
+        QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), undo);
+    }
+
+    void calendarInFrench() {
+        QVERIFY(LoadQtTranslations(QLocale(QLocale::French, QLocale::France)));
+        QCalendarWidget calendar;
+        calendar.setLocale(QLocale(QLocale::French, QLocale::France));
+        calendar.setSelectedDate(QDate(2006, 3, 25));
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QStringList tips;
+        for (const QWidget* child : calendar.findChildren<QWidget*>()) {
+            if (!child->toolTip().isEmpty()) {
+                tips << child->toolTip();
+            }
+        }
+        QVERIFY2(tips.contains(QStringLiteral("Mois précédent")), qPrintable(tips.join(" | ")));
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    useDarkPlasmaDesktop(home.path());
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    }
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    TApplication app(argc, argv);
+    desktopPalette = QGuiApplication::palette();
+    TestDesktop test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_desktop.moc"
