@@ -41,6 +41,8 @@ start() {
         [ -n "$main" ]
     }
     wait_for 60 main_up
+    # Away from where the last run's " Fermer" was, so that no control shows a hover.
+    xdotool mousemove --sync 1 1
     xdotool windowfocus --sync "$main"
     sleep 0.5
 }
@@ -155,6 +157,7 @@ import -window "$main" "$work/options.png"
 for shot in plain options; do
     convert "$work/$shot.png" -fill black -draw "rectangle 158,22 283,47" "$work/$shot-masked.png"
 done
+[ -n "${E2E_SHOTS:-}" ] && cp "$work/plain.png" "$work/options.png" "$E2E_SHOTS/"
 differing=$(compare -metric AE "$work/plain-masked.png" "$work/options-masked.png" null: 2>&1 || true)
 [ "$differing" = "0" ] || fail "the options changed the main window ($differing pixels differ)"
 if grep -F "$work/" "$work/trace" | grep -v -e "execve(" -e "$work/runtime" -e "$work/home"; then

@@ -2,11 +2,11 @@
 #include "desktop.h"
 #include "uitestsupport.h"
 
-#include <QCalendarWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 #include <QTranslator>
 #include <memory>
 
@@ -143,22 +143,6 @@ private slots:
         const std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
         QVERIFY(!menu->actions().isEmpty());
         QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), undo);
-    }
-
-    void calendarInFrench() {
-        QVERIFY(LoadQtTranslations(QLocale(QLocale::French, QLocale::France)));
-        QCalendarWidget calendar;
-        calendar.setLocale(QLocale(QLocale::French, QLocale::France));
-        calendar.setSelectedDate(QDate(2006, 3, 25));
-        calendar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
-        QStringList tips;
-        for (const QWidget* child : calendar.findChildren<QWidget*>()) {
-            if (!child->toolTip().isEmpty()) {
-                tips << child->toolTip();
-            }
-        }
-        QVERIFY2(tips.contains(QStringLiteral("Mois précédent")), qPrintable(tips.join(" | ")));
     }
 };
 

@@ -106,7 +106,9 @@ private slots:
     void drawnInTheMeasuredFace() {
         QFETCH(QWidget*, widget);
         const QFont font = widget->font();
-        QCOMPARE(QFontInfo(font).family(), measuredFace(font.family()));
+        // Without its foundry: "Z003 [urw]" is Z003.
+        QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0),
+                 measuredFace(font.family()));
     }
 
     void captionFitsItsControl_data() { drawnInTheMeasuredFace_data(); }
