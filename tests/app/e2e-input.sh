@@ -141,9 +141,38 @@ for piece in "mot " "x"; do
 done
 close_program
 
-# --- German, a two-digit short year in its locale: 10.03.2007 stays 2007. ---
-start de_DE.UTF-8 "$program"
+# --- German (a two-digit short year in its locale) on a dark Plasma desktop: 10.03.2007 stays
+# 2007, and the windows keep their light face under their fixed text colours. ---
+mkdir "$work/config"
+printf '%s\n' "[Colors:Button]" "BackgroundNormal=49,54,59" "ForegroundNormal=239,240,241" \
+    "[Colors:Window]" "BackgroundNormal=49,54,59" "ForegroundNormal=239,240,241" \
+    "[Colors:View]" "BackgroundNormal=35,38,41" "ForegroundNormal=239,240,241" >"$work/config/kdeglobals"
+start de_DE.UTF-8 env XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 \
+    KDE_FULL_SESSION=true "$program"
 type_date_and_compute de_DE "10.03.2007" "10.03.2007"
+# The colour at X Y of a window, as "R G B".
+colour_at() {
+    import -window "$1" "$work/window.png"
+    convert "$work/window.png" -crop "1x1+$2+$3" -depth 8 txt:- |
+        sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+light() { [ "$1" -gt 200 ] && [ "$2" -gt 200 ] && [ "$3" -gt 200 ]; }
+click 440 359 # BitBtn2, " A propos": 384,344, 113 x 30
+about=""
+about_up() {
+    about=$(window_named '^A propos$')
+    [ -n "$about" ]
+}
+wait_for 20 about_up
+sleep 0.3
+[ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/dark-desktop.png"
+# Beside "Rodize Software" (56,72) and above the title (30,16); the main window's face.
+for place in "$about 40 80" "$about 100 8" "$main 20 196"; do
+    read -r window x y <<<"$place"
+    read -r r g b < <(colour_at "$window" "$x" "$y")
+    light "$r" "$g" "$b" || fail "dark face ($r,$g,$b) at $x,$y of window $window under a dark desktop"
+done
+echo "e2e-input: de_DE on a dark Plasma desktop: the main and about windows keep a light face"
 close_program
 
 # --- Qt's own options change nothing and open none of the files they name. ---
