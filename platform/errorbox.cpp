@@ -1,12 +1,10 @@
 // The default error box: caption, critical icon, one OK button, never larger than the screen.
 #include "errorbox.h"
 
-#include <QGridLayout>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
