@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>

@@ -49,12 +49,22 @@ start() {
 
 click() { xdotool mousemove --sync --window "$main" "$1" "$2" click 1; }
 keys() { xdotool key --clearmodifiers "$@"; }
-# The text of the control under X Y of the main window, through the clipboard.
+# Presses KEYS... and prints what they put on the clipboard; a marker put there first tells
+# the copy from what an earlier one left.
+copied_by() {
+    local marker=e2e-nothing-copied-yet
+    printf '%s' "$marker" | xclip -i -selection clipboard
+    holds_marker() { [ "$(xclip -o -selection clipboard 2>/dev/null | head -c 64)" = "$marker" ]; }
+    wait_for 20 holds_marker
+    keys "$@"
+    changed() { ! holds_marker; }
+    wait_for 20 changed
+    xclip -o -selection clipboard
+}
+# The text of the control under X Y of the main window.
 text_at() {
     click "$1" "$2"
-    keys ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard
+    copied_by ctrl+a ctrl+c
 }
 close_program() {
     click 592 359 # BitBtn3, " Fermer"
@@ -79,10 +89,8 @@ type_date_and_compute() {
     keys Tab
     xdotool type --delay 30 "9800"
     keys shift+Tab shift+Tab
-    keys ctrl+a ctrl+c
-    sleep 0.2
     local shown
-    shown=$(xclip -o -selection clipboard)
+    shown=$(copied_by ctrl+a ctrl+c)
     [ "$shown" = "$3" ] || fail "$1: typing $2 shows '$shown' in the date field, not '$3'"
     click "${calculate[@]}"
     sleep 0.5
@@ -102,14 +110,12 @@ type_date_and_compute fr_FR "10/03/2007" "10/03/2007"
 make_text() { python3 -c "import sys; n=100000; p=sys.argv[1]; print((p * n)[:n], end='')" "$1"; }
 for piece in "mot " "x"; do
     make_text "$piece" >"$work/paste"
-    xclip -i -selection clipboard -quiet <"$work/paste" >/dev/null 2>&1 &
-    owner=$!
-    pids+=("$owner")
-    sleep 0.3
+    # xclip serves the paste until the next copy takes the clipboard over.
+    xclip -i -selection clipboard <"$work/paste"
+    holds_paste() { xclip -o -selection clipboard 2>/dev/null | cmp -s - "$work/paste"; }
+    wait_for 20 holds_paste
     click "${guide[@]}"
     keys ctrl+a ctrl+v
-    sleep 0.5
-    kill "$owner" 2>/dev/null || true
     click "${calculate[@]}"
     box=""
     box_up() {
@@ -124,9 +130,7 @@ for piece in "mot " "x"; do
     [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/error-box-${#piece}.png"
     # The box's text, read through its scrolling pane.
     xdotool mousemove --sync --window "$box" $((bw / 2)) $((bh / 3)) click 1
-    keys ctrl+a ctrl+c
-    sleep 0.3
-    xclip -o -selection clipboard >"$work/quoted"
+    copied_by ctrl+a ctrl+c >"$work/quoted"
     { printf "'"; cat "$work/paste"; printf "' n'est pas une valeur entière correcte."; } >"$work/message"
     cmp -s "$work/quoted" "$work/message" ||
         fail "the box does not quote the whole paste ($(wc -c <"$work/quoted") bytes shown)"
