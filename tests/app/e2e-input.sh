@@ -182,7 +182,9 @@ close_program
 # --- Qt's own options change nothing and open none of the files they name. ---
 printf '* { background: magenta; color: yellow; }\n' >"$work/style.qss"
 convert -size 32x32 xc:magenta "$work/icon.png"
-start fr_FR.UTF-8 strace -f -qq -e trace=%file -o "$work/trace" "$program" \
+# LeakSanitizer cannot run under ptrace; the other runs check for leaks.
+start fr_FR.UTF-8 env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -e trace=%file -o "$work/trace" "$program" \
     -qwindowtitle Bidon -reverse -stylesheet "$work/style.qss" -qwindowicon "$work/icon.png" \
     -style Windows -session "$work/session" -platformtheme kde
 import -window "$main" "$work/options.png"
