@@ -1,11 +1,13 @@
 // The application object: form ownership, main form, title, default error handler.
 #include "application.h"
 
+#include "accessibility.h"
 #include "errors.h"
 #include "fonts.h"
 #include "handlerguard.h"
 #include "hints.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -18,10 +20,12 @@ TApplication::TApplication(int& argc, char** argv)
     installFontSubstitutes();
     setWindowIcon(QIcon(QStringLiteral(":/icons/DaviDiriz.ico")));
     installEventFilter(hints_.get());
+    QAccessible::installFactory(platformAccessibleFactory);
 }
 
 TApplication::~TApplication() {
     DestroyForms();
+    QAccessible::removeFactory(platformAccessibleFactory);
     removeEventFilter(hints_.get());
     hints_.reset();
     if (Application == this) {

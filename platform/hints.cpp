@@ -1,6 +1,8 @@
 // The hint rule: which control's hint shows under the mouse, when it appears and when it goes.
 #include "hints.h"
 
+#include "accessibility.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -71,8 +73,11 @@ void HintManager::updateDescriptions(QWidget* root) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
-        if (const QWidget* control = hintControl(widget)) {
-            widget->setAccessibleDescription(hintText(control));
+        const QWidget* const control = hintControl(widget);
+        const QString description =
+            describedWithUnit(widget, control != nullptr ? hintText(control) : QString());
+        if (control != nullptr || !description.isEmpty()) {
+            widget->setAccessibleDescription(description);
         }
     }
 }

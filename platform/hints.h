@@ -29,7 +29,8 @@ public:
     static QWidget* hintControl(QWidget* under);
     // The hint text that `control` shows: its own hint or the nearest enclosing non-empty one.
     static QString hintText(const QWidget* control);
-    // Sets every control's accessible description under `root` to the hint it shows.
+    // Sets every control's accessible description under `root` to the hint it shows, followed
+    // by the unit of an entry field.
     static void updateDescriptions(QWidget* root);
 
 protected:

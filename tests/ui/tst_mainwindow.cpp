@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolTip>
@@ -226,32 +227,75 @@ private slots:
     void accessibleNames_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("description");
         QTest::newRow("date") << "Form1.DateTimePicker1"
                               << "Date de mise en circulation"
+                              << "Date de mise en circulation :"
                               << "Date de première circulation";
-        QTest::newRow("mileage") << "Form1.Edit1"
-                                 << "Kilométrage du véhicule"
-                                 << "Kilométrage réel du véhicule";
-        QTest::newRow("guide value") << "Form1.Edit2"
-                                     << "Cote Diriz"
-                                     << "";
-        QTest::newRow("guide price") << "Form1.Edit3"
-                                     << "Prix diriz"
-                                     << "";
-        QTest::newRow("trade-in price") << "Form1.Edit4"
-                                        << "Prix reprise garage"
-                                        << "";
+        QTest::newRow("mileage, with its unit") << "Form1.Edit1"
+                                                << "Kilométrage du véhicule"
+                                                << "Kilométrage du véhicule :"
+                                                << "Kilométrage réel du véhicule, en Km";
+        QTest::newRow("guide value, with its unit") << "Form1.Edit2"
+                                                    << "Cote Diriz"
+                                                    << "Cote Diriz :"
+                                                    << "en €";
+        QTest::newRow("guide price, with its unit") << "Form1.Edit3"
+                                                    << "Prix diriz"
+                                                    << "Prix diriz"
+                                                    << "en €";
+        QTest::newRow("trade-in price, with its unit") << "Form1.Edit4"
+                                                       << "Prix reprise garage"
+                                                       << "Prix reprise garage"
+                                                       << "en €";
         QTest::newRow("options") << "Form1.CheckBox2"
+                                 << ""
                                  << ""
                                  << "Options";
     }
     void accessibleNames() {
         QFETCH(QString, path);
         QFETCH(QString, name);
+        QFETCH(QString, label);
         QFETCH(QString, description);
-        QCOMPARE(control(path)->accessibleName(), name);
-        QCOMPARE(control(path)->accessibleDescription(), description);
+        QWidget* const widget = control(path);
+        QCOMPARE(widget->accessibleName(), name);
+        QCOMPARE(widget->accessibleDescription(), description);
+        QStringList labels;
+        for (const QLabel* candidate : Form1->findChildren<QLabel*>()) {
+            if (candidate->buddy() == widget) {
+                labels << candidate->text();
+            }
+        }
+        QCOMPARE(labels, label.isEmpty() ? QStringList() : QStringList{label});
+        // The label names the field for assistive technology only: no mnemonic, no shortcut.
+        QCOMPARE(QKeySequence::mnemonic(label), QKeySequence());
+    }
+
+    void descriptionsFollowTheHintsAfterACalculation_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("date: the age") << "Form1.DateTimePicker1" << exampleOne.ageHint;
+        QTest::newRow("mileage: the normal mileage, then its unit")
+            << "Form1.Edit1" << exampleOne.mileageHint + QStringLiteral(", en Km");
+        QTest::newRow("check box: the options' value")
+            << "Form1.CheckBox4" << exampleOne.optionsHint;
+        QTest::newRow("radio group in the options: the options' value")
+            << "Form1.RadioGroup3" << exampleOne.optionsHint;
+        QTest::newRow("guide price: its unit") << "Form1.Edit3"
+                                               << "en €";
+    }
+    void descriptionsFollowTheHintsAfterACalculation() {
+        QFETCH(QString, path);
+        QFETCH(QString, description);
+        ErrorRecorder errors;
+        enterExampleOne();
+        for (int round = 1; round <= 2; ++round) {
+            calculate();
+            QVERIFY(errors.log.empty());
+            QCOMPARE(control(path)->accessibleDescription(), description);
+        }
     }
 
     void tabOrder() {

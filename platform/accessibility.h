@@ -1,0 +1,19 @@
+// What assistive technology reads of the windows: window roles, radio-group names, button names
+// and the units that belong to entry fields.
+#pragma once
+
+#include <QString>
+
+class QAccessibleInterface;
+class QObject;
+class QWidget;
+
+// Gives Qt the accessible interfaces of our forms, radio groups and picture buttons.
+QAccessibleInterface* platformAccessibleFactory(const QString& className, QObject* object);
+
+// The label that shows `field`'s unit: a sibling label whose dynamic property "unitOf" names the
+// field. Null when the field has none.
+QWidget* unitLabelOf(const QWidget* field);
+
+// The accessible description of `control`: the hint it shows, then its unit.
+QString describedWithUnit(const QWidget* control, const QString& hint);
