@@ -1,5 +1,4 @@
-// What assistive technology reads of the windows: window roles, radio-group names, button names
-// and the units that belong to entry fields.
+// What screen readers read of the windows: window roles, group and button names, field units.
 #pragma once
 
 #include <QString>
