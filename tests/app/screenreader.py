@@ -17,7 +17,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The action names' getter is deprecated in favour of one that Python cannot reach by that name.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -62,7 +62,13 @@ def fresh(node):
 
 def children(node):
     fresh(node)
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+    found = []
+    for index in range(node.get_child_count()):
+        try:
+            found.append(node.get_child_at_index(index))
+        except GLib.Error:
+            pass  # a window that closed between the count and the fetch
+    return [child for child in found if child is not None]
 
 
 def descendants(node):
@@ -106,8 +112,11 @@ def act(node, name):
 def window(app, name):
     """The visible top-level window of `app` with this name, or None."""
     for child in children(app):
-        if child.get_name() == name and states(child).contains(S.SHOWING):
-            return child
+        try:
+            if child.get_name() == name and states(child).contains(S.SHOWING):
+                return child
+        except GLib.Error:
+            continue  # closed while being read
     return None
 
 
