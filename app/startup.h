@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "splash.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QScopeGuard>
 #include <exception>
@@ -34,6 +35,11 @@ inline void PrepareDesktop() {
     UseClassicLightPalette();
 }
 
+// The program's icon, compiled into the program: its windows and its task-bar entry show it.
+inline QIcon ProgramIcon() {
+    return QIcon(QStringLiteral(":/icons/DaviDiriz.ico"));
+}
+
 // Shows the splash modally until it closes itself, then creates the main window (which becomes
 // the application's main window) and the about window. The splash is freed on the way out,
 // also when a creation raises; it is built directly so that it never becomes the main window.
@@ -51,6 +57,7 @@ void ShowSplashAndCreateForms(TMain*& mainForm, TAbout*& aboutForm) {
 // The program's whole life once the application object exists. An exception before the event
 // loop is reported in the error box and gives exit code 1; a normal end gives 0.
 template <class TMain, class TAbout> int RunDaviDiriz(TMain*& mainForm, TAbout*& aboutForm) {
+    QApplication::setWindowIcon(ProgramIcon());
     try {
         Application->Initialize();
         ShowSplashAndCreateForms(mainForm, aboutForm);

@@ -9,7 +9,6 @@
 
 #include <QAccessible>
 #include <QFileInfo>
-#include <QIcon>
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), reporter_(std::make_unique<MessageBoxReporter>()),
@@ -18,7 +17,6 @@ TApplication::TApplication(int& argc, char** argv)
     // Only the main form's close ends the program; the about window never keeps it alive.
     setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
-    setWindowIcon(QIcon(QStringLiteral(":/icons/DaviDiriz.ico")));
     installEventFilter(hints_.get());
     QAccessible::installFactory(platformAccessibleFactory);
 }

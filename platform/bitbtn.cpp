@@ -8,12 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 
-static void initButtonResources() {
-    Q_INIT_RESOURCE(buttons);
-}
-
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
-    initButtonResources();
     // Enter in an edit never presses a button.
     setAutoDefault(false);
     setDefault(false);

@@ -6,6 +6,7 @@
 #include "splash.h"
 #include "startup.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -59,6 +60,7 @@ private slots:
     void init();
     void cleanup();
     void splashFirstThenMainAndAboutWindows();
+    void programIcon();
     void failedCreationFreesTheSplashAndGivesExitCodeOne();
     void anyExceptionAtStartUpGivesTheBoxAndExitCodeOne();
     void closingTheMainWindowEndsTheProgramWithTheAboutWindowShown();
@@ -118,6 +120,22 @@ void TestStartup::splashFirstThenMainAndAboutWindows() {
     }
     QCOMPARE(aboutWindows, 1);
     QVERIFY(errors_->log.empty());
+}
+
+void TestStartup::programIcon() {
+    // The program's icon: a 32 x 32 car, red, on a transparent ground.
+    const QIcon icon = ProgramIcon();
+    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
+    const QImage car(QStringLiteral(":/icons/DaviDiriz.ico"));
+    QCOMPARE(car.size(), QSize(32, 32));
+    QCOMPARE(car.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(car.pixelColor(16, 20), QColor(255, 0, 0));
+
+    // Start-up gives it to the application, so every window without one of its own shows it.
+    QApplication::setWindowIcon(QIcon());
+    TBrokenForm* broken = nullptr;
+    QCOMPARE(RunDaviDiriz(broken, Form2), 1);
+    QCOMPARE(QApplication::windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
 }
 
 void TestStartup::failedCreationFreesTheSplashAndGivesExitCodeOne() {

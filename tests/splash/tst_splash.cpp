@@ -6,7 +6,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -270,13 +269,6 @@ void TestSplash::definitionAndPictures() {
     QCOMPARE(SplashCopy.format(), QImage::Format_BGR888);
     QCOMPARE(SplashCopy, splash.Splashimg->Picture());
     QVERIFY(ScreenShot.isNull());
-
-    const QIcon icon(QStringLiteral(":/icons/DaviDiriz.ico"));
-    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
-    const QImage car(QStringLiteral(":/icons/DaviDiriz.ico"));
-    QCOMPARE(car.size(), QSize(32, 32));
-    QCOMPARE(car.pixelColor(0, 0).alpha(), 0);
-    QCOMPARE(car.pixelColor(16, 20), QColor(255, 0, 0));
 }
 
 void TestSplash::showPlacesAndGrabsBeforeTheFirstTick() {
