@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the normal build (warnings as errors),
-# the same suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
-# and a short libFuzzer run of the engine.  --quick runs the normal build only.
+# Installs what is missing, checks the formatting, then builds and runs every test: the normal
+# build (warnings as errors), a multi-config build, the same suite again under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, and a short libFuzzer run of the engine.
+# --quick runs the formatting check and the normal build only.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -15,8 +16,11 @@ done
 
 scripts/install-deps
 
-# Widget tests need no display; the end-to-end tests start their own Xvfb.
-export QT_QPA_PLATFORM=offscreen
+echo "== formatting"
+# Every tracked C++ file, as clang-format writes it with the root .clang-format.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# Widget tests run offscreen (CTest sets that); the end-to-end tests start their own Xvfb.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
@@ -27,6 +31,11 @@ cmake -S . -B build -G Ninja -DDAVI_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 [ "$quick" -eq 1 ] && exit 0
+
+echo "== multi-config build (Ninja Multi-Config, Debug) and its unit tests"
+cmake -S . -B build-multi -G "Ninja Multi-Config" -DDAVI_WERROR=ON
+cmake --build build-multi --config Debug
+ctest --test-dir build-multi -C Debug --output-on-failure -j "$jobs" -R '^tst_' -E 'monkey|xvfb'
 
 echo "== build and test under sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAVI_WERROR=ON -DDAVI_SANITIZE=ON
