@@ -44,6 +44,7 @@ void TForm::showEvent(QShowEvent* event) {
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
         // Centred on the primary screen the first time; later showings keep the last place.
+        // Truncated and clamped to keep the title bar on screen; the splash rounds (CentredOrigin).
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();
             const QSize outer = frameGeometry().size();

@@ -43,6 +43,7 @@ ScreenGrabber SetScreenGrabber(ScreenGrabber grabber) {
 }
 
 int CentredOrigin(int screenSize, int windowSize) {
+    // Rounded, unclamped: no title bar to keep on screen, unlike TForm::showEvent's truncation.
     // nearbyint keeps the default rounding mode: halves go to the even neighbour.
     return static_cast<int>(std::nearbyint(screenSize / 2.0 - windowSize / 2.0));
 }
