@@ -83,6 +83,84 @@ void compareResults(const TValuationResult& actual, const TValuationResult& expe
     compareField("ConversionError", actual.ConversionError, expected.ConversionError);
 }
 
+// The nine option tables as the price guide prints them: rows are the vehicle range, columns the
+// age column; with how the entries select each table.
+struct OptionTable {
+    const char* name;
+    int clim;
+    int nav;
+    int ticks;
+    int euros[5][5];
+};
+
+// clang-format off
+const OptionTable optionTables[] = {
+    {"GpsValue", 0, 1, None, {
+        { 900,  800,  600,  500,  300},
+        { 900,  800,  600,  500,  300},
+        { 900,  800,  600,  500,  300},
+        { 900,  800,  600,  500,  300},
+        {1100,  900,  700,  500,  400},
+    }},
+    {"GpsMapValue", 0, 2, None, {
+        {1400, 1200, 1000,  700,  500},
+        {1400, 1200, 1000,  700,  500},
+        {1400, 1200, 1000,  700,  500},
+        {1400, 1200, 1000,  700,  500},
+        {1500, 1300, 1000,  800,  500},
+    }},
+    {"ManualClimValue", 1, 0, None, {
+        { 600,  500,  400,  300,  200},
+        { 600,  500,  400,  300,  200},
+        { 600,  500,  400,  300,  200},
+        {   0,    0,    0,    0,    0},
+        {   0,    0,    0,    0,    0},
+    }},
+    {"DaviClimValue", 2, 0, None, {
+        { 900,  800,  600,  500,  300},
+        { 900,  800,  600,  500,  300},
+        { 800,  700,  600,  400,  300},
+        {   0,    0,    0,    0,    0},
+        {   0,    0,    0,    0,    0},
+    }},
+    {"CruiseControlValue", 0, 0, Cruise, {
+        { 200,  200,  100,    0,    0},
+        { 200,  200,  100,    0,    0},
+        { 200,  200,  100,  100,  100},
+        {   0,    0,    0,    0,    0},
+        {   0,    0,    0,    0,    0},
+    }},
+    {"LeatherValue", 0, 0, Leather, {
+        { 700,  600,  500,  400,  200},
+        {   0,    0,    0,    0,    0},
+        { 900,  800,  600,  500,  300},
+        {1100,  900,  700,  500,  400},
+        {1100, 1000,  800,  600,  400},
+    }},
+    {"XenonValue", 0, 0, Xenon, {
+        { 400,  300,  200,  200,    0},
+        {   0,    0,    0,    0,    0},
+        { 400,  400,  300,  200,  100},
+        { 500,  400,  300,  200,  200},
+        { 600,  500,  400,  300,  200},
+    }},
+    {"SunroofValue", 0, 0, Sunroof, {
+        { 400,  400,  300,  200,  100},
+        {   0,    0,    0,    0,    0},
+        { 400,  400,  300,  200,  100},
+        { 600,  500,  400,  300,  200},
+        { 700,  600,  400,  300,  200},
+    }},
+    {"EspValue", 0, 0, Esp, {
+        { 300,  300,  200,  200,    0},
+        { 300,  200,  200,  100,    0},
+        { 300,  200,  200,  100,    0},
+        {   0,    0,    0,    0,    0},
+        {   0,    0,    0,    0,    0},
+    }},
+};
+// clang-format on
+
 } // namespace
 
 class TestValuation : public QObject {
@@ -97,6 +175,10 @@ private slots:
     void failedConversion();
     void optionsValue_data();
     void optionsValue();
+    void optionTableEntry_data();
+    void optionTableEntry();
+    void kilometresPerMonth_data();
+    void kilometresPerMonth();
     void indexOutOfRange_data();
     void indexOutOfRange();
 };
@@ -357,6 +439,52 @@ void TestValuation::optionsValue() {
     QVERIFY(result.OptionsHint);
     QCOMPARE(QByteArray::fromStdString(*result.OptionsHint),
              QByteArray::fromStdString(optionsHint(euros)));
+}
+
+void TestValuation::optionTableEntry_data() {
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<int>("clim");
+    QTest::addColumn<int>("nav");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("euros");
+
+    for (const OptionTable& table : optionTables) {
+        for (int range = 0; range < 5; ++range) {
+            for (int column = 0; column < 5; ++column) {
+                // Column c is reached at c + 1 years.
+                QTest::addRow("%s, range %d, age column %d", table.name, range, column)
+                    << range << column + 1 << table.clim << table.nav << table.ticks
+                    << table.euros[range][column];
+            }
+        }
+    }
+}
+
+// One table chosen alone: the options value is that table's entry.
+void TestValuation::optionTableEntry() {
+    optionsValue();
+}
+
+void TestValuation::kilometresPerMonth_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("kilometres");
+
+    QTest::newRow("Essence") << int(Essence) << 1250;
+    QTest::newRow("GPL d'origine") << int(Gpl) << 1700;
+    QTest::newRow("Diesel") << int(Diesel) << 2100;
+}
+
+// One month on the road: the normal mileage is one month's distance.
+void TestValuation::kilometresPerMonth() {
+    QFETCH(int, engine);
+    QFETCH(int, kilometres);
+
+    const auto input = entries(date(1, 7, 2010), date(1, 6, 2010), "0", "1000", engine);
+    const auto result = ComputeValuation(input);
+    QVERIFY(result.NormalMileageHint);
+    QCOMPARE(QByteArray::fromStdString(*result.NormalMileageHint),
+             QByteArray::fromStdString(mileageHint(kilometres)));
 }
 
 void TestValuation::indexOutOfRange_data() {
