@@ -43,14 +43,15 @@ inline QIcon ProgramIcon() {
 // Shows the splash modally until it closes itself, then creates the main window (which becomes
 // the application's main window) and the about window. The splash is freed on the way out,
 // also when a creation raises; it is built directly so that it never becomes the main window.
-template <class TMain, class TAbout>
+// TMainClass may derive from the main window's class, for tests.
+template <class TMain, class TAbout, class TMainClass = TMain>
 void ShowSplashAndCreateForms(TMain*& mainForm, TAbout*& aboutForm) {
     const auto splash = std::make_unique<TSplashfrm>();
     Splashfrm = splash.get();
     // Nothing reads the variable after the splash is freed; clearing it leaves no dangling pointer.
     const auto forgetSplash = qScopeGuard([] { Splashfrm = nullptr; });
     Splashfrm->exec();
-    Application->CreateForm(mainForm);
+    Application->CreateForm<TMainClass>(mainForm);
     Application->CreateForm(aboutForm);
 }
 

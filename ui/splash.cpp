@@ -171,6 +171,15 @@ void TSplashfrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         guarded([this] { FormShow(this); });
+    }
+}
+
+void TSplashfrm::setVisible(bool visible) {
+    const bool showing = visible && !isVisible();
+    QDialog::setVisible(visible);
+    // Checked once showing is over: Qt runs the pending events of a splash window while showing
+    // it, and a close handled there would leave exec() waiting with the window already gone.
+    if (showing) {
         closeIfStalled();
     }
 }

@@ -27,6 +27,8 @@ public:
     void FadeTimerTimer(QObject* Sender);
     void HideTimerTimer(QObject* Sender);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

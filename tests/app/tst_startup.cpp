@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +27,8 @@ public:
     };
     QList<Shown> shown;
     QPointer<TSplashfrm> splash;
+    // Runs when the splash is about to show, before its own show handler.
+    std::function<void(TSplashfrm*)> beforeSplashShows;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* const widget = qobject_cast<QWidget*>(watched);
@@ -33,6 +36,9 @@ public:
             shown.append(Shown{widget, Application->MainForm()});
             if (auto* const s = qobject_cast<TSplashfrm*>(widget)) {
                 splash = s;
+                if (beforeSplashShows) {
+                    beforeSplashShows(s);
+                }
             }
         }
         return false;
@@ -51,6 +57,29 @@ public:
     TOddlyBrokenForm() { throw 42; }
 };
 
+// A main window whose fields hold text before its creation handler runs, so that empty fields
+// afterwards show that the handler ran.
+class TFilledForm1 : public TForm1 {
+public:
+    TFilledForm1() {
+        Edit1->setText(QStringLiteral("95000"));
+        Edit2->setText(QStringLiteral("12000"));
+        Edit3->setText(QStringLiteral("11000"));
+        Edit4->setText(QStringLiteral("9000"));
+    }
+};
+
+// Records each error box together with whether the splash was on screen when it came.
+class SplashAwareReporter final : public ErrorReporter {
+public:
+    void showError(const QString& /*caption*/, const QString& text) override {
+        texts.append(text);
+        splashShown.append(Splashfrm != nullptr && Splashfrm->isVisible());
+    }
+    QStringList texts;
+    QList<bool> splashShown;
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -61,6 +90,7 @@ private slots:
     void cleanup();
     void splashFirstThenMainAndAboutWindows();
     void programIcon();
+    void fadeTimerThatCannotStartStillEndsTheSplash();
     void failedCreationFreesTheSplashAndGivesExitCodeOne();
     void anyExceptionAtStartUpGivesTheBoxAndExitCodeOne();
     void closingTheMainWindowEndsTheProgramWithTheAboutWindowShown();
@@ -79,6 +109,7 @@ void TestStartup::init() {
         return image;
     });
     watcher_.shown.clear();
+    watcher_.beforeSplashShows = nullptr;
     qApp->installEventFilter(&watcher_);
 }
 
@@ -90,7 +121,7 @@ void TestStartup::cleanup() {
 }
 
 void TestStartup::splashFirstThenMainAndAboutWindows() {
-    ShowSplashAndCreateForms(Form1, Form2);
+    ShowSplashAndCreateForms<TForm1, TForm2, TFilledForm1>(Form1, Form2);
 
     // Only the splash was shown, while there was no main window yet; it has been freed.
     QCOMPARE(watcher_.shown.size(), 1);
@@ -106,6 +137,8 @@ void TestStartup::splashFirstThenMainAndAboutWindows() {
     QVERIFY(!Form2->isVisible());
     // Form1's creation handler reached its fields through Form1 and emptied them.
     QVERIFY(Form1->Edit1->text().isEmpty());
+    QVERIFY(Form1->Edit2->text().isEmpty());
+    QVERIFY(Form1->Edit3->text().isEmpty());
     QVERIFY(Form1->Edit4->text().isEmpty());
 
     // The about window is created once: showing it twice uses the same window.
@@ -136,6 +169,40 @@ void TestStartup::programIcon() {
     TBrokenForm* broken = nullptr;
     QCOMPARE(RunDaviDiriz(broken, Form2), 1);
     QCOMPARE(QApplication::windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+}
+
+void TestStartup::fadeTimerThatCannotStartStillEndsTheSplash() {
+    // A timer with a negative period is refused by the system, as when no timer is left.
+    watcher_.beforeSplashShows = [](TSplashfrm* splash) {
+        splash->FadeTimer->setInterval(-1);
+    };
+    QTest::ignoreMessage(QtWarningMsg,
+                         "QObject::startTimer: Timers cannot have negative intervals");
+    auto* const reporter = new SplashAwareReporter;
+    auto previous = Application->setErrorReporter(std::unique_ptr<ErrorReporter>(reporter));
+    bool stuck = false;
+    // A splash that never ends its modal display would hang the suite: end every loop instead.
+    QTimer::singleShot(30000, qApp, [&stuck] {
+        if (Splashfrm != nullptr) {
+            stuck = true;
+            QCoreApplication::exit(1);
+        }
+    });
+
+    ShowSplashAndCreateForms(Form1, Form2);
+
+    const QStringList texts = reporter->texts;
+    const QList<bool> splashShown = reporter->splashShown;
+    Application->setErrorReporter(std::move(previous));
+    QVERIFY(!stuck);
+    // The no-timer box came while the splash was up; then the splash closed and start-up went on.
+    QCOMPARE(texts, QStringList{QStringLiteral("Pas assez de timers disponibles.")});
+    QCOMPARE(splashShown, QList<bool>{true});
+    QVERIFY(watcher_.splash.isNull());
+    QCOMPARE(FadeProgress, 0);
+    QVERIFY(Form1 != nullptr);
+    QVERIFY(Form2 != nullptr);
+    QCOMPARE(Application->MainForm(), static_cast<QWidget*>(Form1));
 }
 
 void TestStartup::failedCreationFreesTheSplashAndGivesExitCodeOne() {
