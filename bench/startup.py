@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Start-up cost of the program against a bare Qt window, measured from outside on an X server.
+
+For each round, alternating the two: the time from exec to the first window mapped (MapNotify on
+the root window, read through xev), and the resident memory once idle (the program: one second
+after its main window, the second window it maps; the bare window: one second after it maps).
+Prints medians and the ratios.  Usage: startup.py PROGRAM BARE_WINDOW [ROUNDS]  (DISPLAY set).
+"""
+import os
+import queue
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+IDLE_WAIT = 1.0
+TIMEOUT = 30.0
+
+
+def resident_kib(pid):
+    fields = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "RssAnon", "RssFile", "RssShmem"):
+                fields[key] = int(value.split()[0])
+    return fields
+
+
+class MapWatcher:
+    """Reports the arrival time of every window mapped on the root window."""
+
+    def __init__(self):
+        self.events = queue.Queue()
+        self.xev = subprocess.Popen(["xev", "-root", "-event", "substructure"],
+                                    stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                    text=True, bufsize=1)
+        threading.Thread(target=self._read, daemon=True).start()
+        time.sleep(0.5)  # let xev select its events before the first program starts
+
+    def _read(self):
+        for line in self.xev.stdout:
+            if line.startswith("MapNotify event"):
+                self.events.put(time.monotonic())
+
+    def drain(self):
+        while not self.events.empty():
+            self.events.get_nowait()
+
+    def next_map(self, deadline):
+        return self.events.get(timeout=max(0.0, deadline - time.monotonic()))
+
+    def close(self):
+        self.xev.terminate()
+        self.xev.wait()
+
+
+def run_once(watcher, command, maps_before_idle):
+    watcher.drain()
+    start = time.monotonic()
+    process = subprocess.Popen([command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    deadline = start + TIMEOUT
+    try:
+        first = watcher.next_map(deadline) - start
+        for _ in range(maps_before_idle - 1):
+            watcher.next_map(deadline)
+        time.sleep(IDLE_WAIT)
+        memory = resident_kib(process.pid)
+    finally:
+        process.send_signal(signal.SIGTERM)
+        process.wait()
+    return first * 1000.0, memory
+
+
+def main():
+    if len(sys.argv) < 3 or "DISPLAY" not in os.environ:
+        sys.exit("usage: startup.py PROGRAM BARE_WINDOW [ROUNDS]  (with DISPLAY set)")
+    program, bare = sys.argv[1], sys.argv[2]
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 9
+    # A private runtime folder, as a desktop session gives every program.
+    runtime = tempfile.TemporaryDirectory()
+    os.chmod(runtime.name, 0o700)
+    os.environ["XDG_RUNTIME_DIR"] = runtime.name
+    watcher = MapWatcher()
+    results = {"program": ([], []), "bare": ([], [])}
+    try:
+        # One untimed run of each fills the file cache; then the two alternate.
+        run_once(watcher, bare, 1)
+        run_once(watcher, program, 2)
+        for _ in range(rounds):
+            for name, command, maps in (("bare", bare, 1), ("program", program, 2)):
+                ms, memory = run_once(watcher, command, maps)
+                results[name][0].append(ms)
+                results[name][1].append(memory)
+    finally:
+        watcher.close()
+
+    load = os.getloadavg()[0]
+    print(f"start-up, {rounds} alternating rounds, load average {load:.1f}")
+    medians = {}
+    for name in ("bare", "program"):
+        times, memories = results[name]
+        rss = statistics.median(m["VmRSS"] for m in memories) / 1024
+        parts = ", ".join(f"{key} {statistics.median(m[key] for m in memories) / 1024:.1f}"
+                          for key in ("RssAnon", "RssFile", "RssShmem"))
+        medians[name] = (statistics.median(times), rss)
+        print(f"  {name:8} exec to first window mapped {medians[name][0]:6.1f} ms "
+              f"(min {min(times):.1f}, max {max(times):.1f}); resident once idle {rss:5.1f} MiB "
+              f"({parts})")
+    print(f"  ratio    time {medians['program'][0] / medians['bare'][0]:.2f}x, "
+          f"memory {medians['program'][1] / medians['bare'][1]:.2f}x")
+
+
+if __name__ == "__main__":
+    main()
