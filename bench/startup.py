@@ -2,9 +2,10 @@
 """Start-up cost of the program against a bare Qt window, measured from outside on an X server.
 
 For each round, alternating the two: the time from exec to the first window mapped (MapNotify on
-the root window, read through xev), and the resident memory once idle (the program: one second
-after its main window, the second window it maps; the bare window: one second after it maps).
-Prints medians and the ratios.  Usage: startup.py PROGRAM BARE_WINDOW [ROUNDS]  (DISPLAY set).
+the root window, read through xev), the processor time the process had used by then (all its
+threads, from /proc: far steadier than the wall time on a loaded machine), and the resident
+memory once idle (the program: one second after its main window, the second window it maps;
+the bare window: one second after it maps). Prints medians and the ratios.  Usage: startup.py PROGRAM BARE_WINDOW [ROUNDS]  (DISPLAY set).
 """
 import os
 import queue
@@ -30,10 +31,23 @@ def resident_kib(pid):
     return fields
 
 
+def cpu_ms(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e6
+
+
 class MapWatcher:
-    """Reports the arrival time of every window mapped on the root window."""
+    """Reports the arrival time of every window mapped on the root window, with the processor
+    time that the watched process had used when it came."""
 
     def __init__(self):
+        self.pid = None
         self.events = queue.Queue()
         self.xev = subprocess.Popen(["xev", "-root", "-event", "substructure"],
                                     stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
@@ -44,7 +58,12 @@ class MapWatcher:
     def _read(self):
         for line in self.xev.stdout:
             if line.startswith("MapNotify event"):
-                self.events.put(time.monotonic())
+                now = time.monotonic()
+                try:
+                    cpu = cpu_ms(self.pid)
+                except OSError:
+                    cpu = float("nan")
+                self.events.put((now, cpu))
 
     def drain(self):
         while not self.events.empty():
@@ -62,9 +81,11 @@ def run_once(watcher, command, maps_before_idle):
     watcher.drain()
     start = time.monotonic()
     process = subprocess.Popen([command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    watcher.pid = process.pid
     deadline = start + TIMEOUT
     try:
-        first = watcher.next_map(deadline) - start
+        mapped, cpu = watcher.next_map(deadline)
+        first = mapped - start
         for _ in range(maps_before_idle - 1):
             watcher.next_map(deadline)
         time.sleep(IDLE_WAIT)
@@ -72,7 +93,7 @@ def run_once(watcher, command, maps_before_idle):
     finally:
         process.send_signal(signal.SIGTERM)
         process.wait()
-    return first * 1000.0, memory
+    return first * 1000.0, cpu, memory
 
 
 def main():
@@ -85,16 +106,17 @@ def main():
     os.chmod(runtime.name, 0o700)
     os.environ["XDG_RUNTIME_DIR"] = runtime.name
     watcher = MapWatcher()
-    results = {"program": ([], []), "bare": ([], [])}
+    results = {"program": ([], [], []), "bare": ([], [], [])}
     try:
         # One untimed run of each fills the file cache; then the two alternate.
         run_once(watcher, bare, 1)
         run_once(watcher, program, 2)
         for _ in range(rounds):
             for name, command, maps in (("bare", bare, 1), ("program", program, 2)):
-                ms, memory = run_once(watcher, command, maps)
+                ms, cpu, memory = run_once(watcher, command, maps)
                 results[name][0].append(ms)
-                results[name][1].append(memory)
+                results[name][1].append(cpu)
+                results[name][2].append(memory)
     finally:
         watcher.close()
 
@@ -102,17 +124,17 @@ def main():
     print(f"start-up, {rounds} alternating rounds, load average {load:.1f}")
     medians = {}
     for name in ("bare", "program"):
-        times, memories = results[name]
+        times, cpus, memories = results[name]
         rss = statistics.median(m["VmRSS"] for m in memories) / 1024
         parts = ", ".join(f"{key} {statistics.median(m[key] for m in memories) / 1024:.1f}"
                           for key in ("RssAnon", "RssFile", "RssShmem"))
-        medians[name] = (statistics.median(times), rss)
+        medians[name] = (statistics.median(times), statistics.median(cpus), rss)
         print(f"  {name:8} exec to first window mapped {medians[name][0]:6.1f} ms "
-              f"(min {min(times):.1f}, max {max(times):.1f}); resident once idle {rss:5.1f} MiB "
-              f"({parts})")
-    print(f"  ratio    time {medians['program'][0] / medians['bare'][0]:.2f}x, "
-          f"memory {medians['program'][1] / medians['bare'][1]:.2f}x")
-
+              f"(min {min(times):.1f}, max {max(times):.1f}), processor time by then "
+              f"{medians[name][1]:5.1f} ms; resident once idle {rss:5.1f} MiB ({parts})")
+    program, bare = medians["program"], medians["bare"]
+    print(f"  ratio    time {program[0] / bare[0]:.2f}x, processor time {program[1] / bare[1]:.2f}x, "
+          f"memory {program[2] / bare[2]:.2f}x")
 
 if __name__ == "__main__":
     main()
