@@ -35,7 +35,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== multi-config build (Ninja Multi-Config, Debug) and its unit tests"
 cmake -S . -B build-multi -G "Ninja Multi-Config" -DDAVI_WERROR=ON
 cmake --build build-multi --config Debug
-ctest --test-dir build-multi -C Debug --output-on-failure -j "$jobs" -R '^tst_' -E 'monkey|xvfb'
+ctest --test-dir build-multi -C Debug --output-on-failure -j "$jobs" -R '^tst_' -E 'monkey|xvfb|desktop'
 
 echo "== build and test under sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAVI_WERROR=ON -DDAVI_SANITIZE=ON
