@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build (warnings as errors),
+# the Debian package (built, checked by lintian, installed, started and purged in a throwaway root),
 # the same suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
 # and a short libFuzzer run of the engine.  --quick runs the normal build only.
 set -euo pipefail
@@ -27,6 +28,9 @@ cmake -S . -B build -G Ninja -DDAVI_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 [ "$quick" -eq 1 ] && exit 0
+
+echo "== Debian package: dpkg-buildpackage, lintian, install into a throwaway root, start, purge"
+scripts/with-xvfb tests/package/check-debian.sh build-deb
 
 echo "== build and test under sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAVI_WERROR=ON -DDAVI_SANITIZE=ON
