@@ -42,7 +42,9 @@ else
 fi
 step "building $name.deb with dpkg-buildpackage"
 if command -v ccache >/dev/null; then
-    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$out/src
+    # debhelper gives the build a HOME of its own: name the usual cache, or every build is cold.
+    CCACHE_DIR=${CCACHE_DIR:-$(ccache --get-config cache_dir)}
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$out/src CCACHE_DIR
 fi
 (cd "$tree" && dpkg-buildpackage -us -uc -b) >"$out/dpkg-buildpackage.log" 2>&1 ||
     { tail -n 60 "$out/dpkg-buildpackage.log" >&2; fail "dpkg-buildpackage failed (log: $out/dpkg-buildpackage.log)"; }
@@ -97,11 +99,14 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no
 
 # French by default, English for `man -L en`; each says that the program takes no options.
 man_text() { MANPATH=$root/usr/share/man MANWIDTH=80 man "$@" davidiriz 2>&1 | col -b; }
-man_text -L fr | grep -q "^OPTIONS" || fail "the French manual page has no OPTIONS"
-man_text -L fr | grep -q "^NOM" || fail "the default manual page is not the French one"
-man_text -L C | grep -q "^NOM" || fail "the manual page outside any locale is not the French one"
-man_text -L en | grep -q "^NAME" || fail "man -L en does not give the English page"
-man_text -L en | grep -q "takes no notice of" ||
+french=$(man_text -L fr) default=$(man_text -L C) english=$(man_text -L en)
+grep -q "^NOM" <<<"$french" || fail "the French manual page is missing"
+grep -q "^OPTIONS" <<<"$french" || fail "the French manual page has no OPTIONS"
+grep -q "Aucune. Le programme ne tient compte d.aucun argument" <<<"$french" ||
+    fail "the French page does not say that there are no options"
+[ "$default" = "$french" ] || fail "the manual page outside any locale is not the French one"
+grep -q "^NAME" <<<"$english" || fail "man -L en does not give the English page"
+grep -q "None. The program takes no notice of" <<<"$english" ||
     fail "the English page does not say that there are no options"
 
 # --- A throwaway Debian 12 root: made once by debootstrap, then kept as a tarball. ---
@@ -221,6 +226,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$box" ] || fail "no error box titled 'Davidiriz' after a wrong mileage"
+# For a look at the installed program with only the fonts it depends on.
+import -window root "$out/installed.png" 2>/dev/null || true
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 trap - EXIT
