@@ -46,7 +46,7 @@ if command -v ccache >/dev/null; then
     CCACHE_DIR=${CCACHE_DIR:-$(ccache --get-config cache_dir)}
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$out/src CCACHE_DIR
 fi
-(cd "$tree" && dpkg-buildpackage -us -uc -b) >"$out/dpkg-buildpackage.log" 2>&1 ||
+(cd "$tree" && dpkg-buildpackage -us -uc -b -Jauto) >"$out/dpkg-buildpackage.log" 2>&1 ||
     { tail -n 60 "$out/dpkg-buildpackage.log" >&2; fail "dpkg-buildpackage failed (log: $out/dpkg-buildpackage.log)"; }
 deb=$out/src/$name.deb
 changes=$out/src/$name.changes
@@ -171,6 +171,8 @@ if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         esac
     done
 fi
+# The root is thrown away after: dpkg need not sync every file it writes.
+apt_fast=(-o DPkg::Options::=--force-unsafe-io)
 # In its own mount and process namespaces: /proc is the root's own, and every process in it ends with it.
 in_root() {
     unshare --mount --pid --fork --kill-child --mount-proc="$root/proc" \
@@ -184,16 +186,26 @@ listing >"$out/before.txt"
 [ -n "$(ls "$root/var/lib/apt/lists/" | grep -v '^lock$\|^partial$\|^auxfiles$' || true)" ] ||
     in_root apt-get update -q >"$out/apt-update.log" 2>&1 || fail "apt-get update in the root failed"
 
-# The packages that the host already holds are handed in, so only the others are downloaded.
+# Packages that the host or an earlier run already holds are handed in; only the others are downloaded.
 cp "$deb" "$root/tmp/"
 in_root apt-get install --print-uris -qq --no-install-recommends "/tmp/$name.deb" 2>/dev/null |
     sed -n "s/^'[^']*' \([^ ]*\) .*/\1/p" >"$out/wanted.txt" || true
 while read -r file; do
-    [ -f "/var/cache/apt/archives/$file" ] && cp "/var/cache/apt/archives/$file" "$root/var/cache/apt/archives/"
+    for dir in "$cache/debs" /var/cache/apt/archives; do
+        if [ -f "$dir/$file" ]; then
+            cp "$dir/$file" "$root/var/cache/apt/archives/"
+            break
+        fi
+    done
 done <"$out/wanted.txt"
 step "installing $name.deb and its dependencies in the root ($(wc -l <"$out/wanted.txt") packages)"
-in_root apt-get install -y -q --no-install-recommends "/tmp/$name.deb" >"$out/install.log" 2>&1 ||
+install_package() { in_root apt-get install -y -q --no-install-recommends "${apt_fast[@]}" "/tmp/$name.deb"; }
+# Lists older than the mirror name files that are gone from it: refresh them once and try again.
+install_package >"$out/install.log" 2>&1 ||
+    { in_root apt-get update -q && install_package; } >>"$out/install.log" 2>&1 ||
     { tail -n 40 "$out/install.log" >&2; fail "apt-get install of the package failed in the root"; }
+mkdir -p "$cache/debs"
+cp -n "$root/var/cache/apt/archives/"*.deb "$cache/debs/" 2>/dev/null || true
 
 step "starting davidiriz in the root"
 in_root /bin/sh -c "mkdir -m 0700 /tmp/runtime /tmp/home &&
@@ -233,7 +245,7 @@ wait "$program_pid" 2>/dev/null || true
 trap - EXIT
 
 step "purging the package"
-in_root apt-get purge -y -q --autoremove davidiriz >"$out/purge.log" 2>&1 ||
+in_root apt-get purge -y -q --autoremove "${apt_fast[@]}" davidiriz >"$out/purge.log" 2>&1 ||
     { tail -n 40 "$out/purge.log" >&2; fail "apt-get purge failed in the root"; }
 state=$(in_root dpkg-query -W -f='${db:Status-Status}' davidiriz 2>/dev/null || true)
 [ -z "$state" ] || [ "$state" = not-installed ] || fail "davidiriz is still known to dpkg as '$state'"
