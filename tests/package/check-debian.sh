@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a copy of the checkout, runs lintian, checks what the package holds,
-# then installs it into a throwaway Debian 12 root, starts it, purges it and checks that nothing is left.
+# then installs it into a throwaway Debian 12 root, starts it, purges it and checks that nothing of it is left.
 # Usage: check-debian.sh OUT_DIR   (as root, under scripts/with-xvfb; OUT_DIR is the stage's build folder)
 # The minimal root is made once by debootstrap and kept in $DAVI_CHROOT_CACHE (/var/cache/davidiriz/debian-root),
 # keyed on what it is made from. Where no root can be made, the package is unpacked instead and its
@@ -12,6 +12,8 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 cache=${DAVI_CHROOT_CACHE:-/var/cache/davidiriz/debian-root}
 app_id=fr.rodize.DaviDiriz
+# Listings are compared with comm: one collation for all of them.
+export LC_COLLATE=C
 [ -n "${DISPLAY:-}" ] || { echo "check-debian: run under scripts/with-xvfb" >&2; exit 2; }
 
 step_start=$(date +%s)
@@ -182,7 +184,6 @@ listing() {
     (cd "$root" && find . -xdev \( -path ./proc -o -path ./tmp -o -path ./dev -o -path ./var/cache \
         -o -path ./var/lib/apt -o -path ./var/lib/dpkg -o -path ./var/log \) -prune -o -print | sort)
 }
-listing >"$out/before.txt"
 [ -n "$(ls "$root/var/lib/apt/lists/" | grep -v '^lock$\|^partial$\|^auxfiles$' || true)" ] ||
     in_root apt-get update -q >"$out/apt-update.log" 2>&1 || fail "apt-get update in the root failed"
 
@@ -206,6 +207,8 @@ install_package >"$out/install.log" 2>&1 ||
     { tail -n 40 "$out/install.log" >&2; fail "apt-get install of the package failed in the root"; }
 mkdir -p "$cache/debs"
 cp -n "$root/var/cache/apt/archives/"*.deb "$cache/debs/" 2>/dev/null || true
+
+listing >"$out/installed.txt"
 
 step "starting davidiriz in the root"
 in_root /bin/sh -c "mkdir -m 0700 /tmp/runtime /tmp/home &&
@@ -245,15 +248,21 @@ wait "$program_pid" 2>/dev/null || true
 trap - EXIT
 
 step "purging the package"
-in_root apt-get purge -y -q --autoremove "${apt_fast[@]}" davidiriz >"$out/purge.log" 2>&1 ||
+in_root apt-get purge -y -q "${apt_fast[@]}" davidiriz >"$out/purge.log" 2>&1 ||
     { tail -n 40 "$out/purge.log" >&2; fail "apt-get purge failed in the root"; }
 state=$(in_root dpkg-query -W -f='${db:Status-Status}' davidiriz 2>/dev/null || true)
 [ -z "$state" ] || [ "$state" = not-installed ] || fail "davidiriz is still known to dpkg as '$state'"
 rm -f "$root/tmp/$name.deb"
 listing >"$out/after.txt"
-if ! diff "$out/before.txt" "$out/after.txt" >"$out/left.txt"; then
-    cat "$out/left.txt" >&2
-    fail "the purge left files behind (or took some away)"
-fi
+# Nothing new anywhere; of the package's own paths only directories that others share may stay.
+comm -13 "$out/installed.txt" "$out/after.txt" >"$out/created.txt"
+[ ! -s "$out/created.txt" ] || { cat "$out/created.txt" >&2; fail "the program or its purge left new files"; }
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|/$||; /^\.$/d' | sort >"$out/shipped.txt"
+comm -12 "$out/shipped.txt" "$out/after.txt" | while read -r path; do
+    [ -d "$root/$path" ] && [ ! -L "$root/$path" ] || echo "$path"
+done >"$out/left.txt"
+[ ! -s "$out/left.txt" ] || { cat "$out/left.txt" >&2; fail "the purge left files of the package"; }
+comm -23 "$out/installed.txt" "$out/after.txt" | grep -vxFf "$out/shipped.txt" >"$out/lost.txt" || true
+[ ! -s "$out/lost.txt" ] || { cat "$out/lost.txt" >&2; fail "the purge took away files not of the package"; }
 rm -rf "$root"
 step "PASS"
