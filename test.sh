@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, then builds and runs every test: the normal
-# build (warnings as errors), a multi-config build, the same suite again under AddressSanitizer,
+# build (warnings as errors), a multi-config build, the Debian package (built, checked by lintian,
+# installed, started and purged in a throwaway root), the same suite again under AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, and a short libFuzzer run of the engine.
 # --quick runs the formatting check and the normal build only.
 set -euo pipefail
@@ -36,6 +37,9 @@ echo "== multi-config build (Ninja Multi-Config, Debug) and its unit tests"
 cmake -S . -B build-multi -G "Ninja Multi-Config" -DDAVI_WERROR=ON
 cmake --build build-multi --config Debug
 ctest --test-dir build-multi -C Debug --output-on-failure -j "$jobs" -R '^tst_' -E 'monkey|xvfb|desktop'
+
+echo "== Debian package: dpkg-buildpackage, lintian, install into a throwaway root, start, purge"
+scripts/with-xvfb tests/package/check-debian.sh build-deb
 
 echo "== build and test under sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAVI_WERROR=ON -DDAVI_SANITIZE=ON

@@ -104,6 +104,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("the program") << "/usr/bin/DaviDiriz"
                                      << "Davidiriz";
+        QTest::newRow("the file behind the lower-case command")
+            << "/usr/libexec/davidiriz/DaviDiriz"
+            << "Davidiriz";
         QTest::newRow("windows path and extension") << R"(C:\Program Files\DaviDiriz.exe)"
                                                     << "Davidiriz";
         QTest::newRow("all capitals keep a capital initial") << "DAVIDIRIZ.EXE"

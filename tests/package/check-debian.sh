@@ -1,0 +1,268 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a copy of the checkout, runs lintian, checks what the package holds,
+# then installs it into a throwaway Debian 12 root, starts it, purges it and checks that nothing of it is left.
+# Usage: check-debian.sh OUT_DIR   (as root, under scripts/with-xvfb; OUT_DIR is the stage's build folder)
+# The minimal root is made once by debootstrap and kept in $DAVI_CHROOT_CACHE (/var/cache/davidiriz/debian-root),
+# keyed on what it is made from. Where no root can be made, the package is unpacked instead and its
+# dependencies are resolved with apt-get --simulate against an empty system.
+set -euo pipefail
+
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+cache=${DAVI_CHROOT_CACHE:-/var/cache/davidiriz/debian-root}
+app_id=fr.rodize.DaviDiriz
+# Listings are compared with comm: one collation for all of them.
+export LC_COLLATE=C
+[ -n "${DISPLAY:-}" ] || { echo "check-debian: run under scripts/with-xvfb" >&2; exit 2; }
+
+step_start=$(date +%s)
+step() {
+    local now
+    now=$(date +%s)
+    echo "check-debian: [$((now - step_start)) s] $*"
+}
+fail() {
+    echo "check-debian: FAIL: $*" >&2
+    exit 1
+}
+
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+name=davidiriz_${version}_$arch
+
+# --- Build from a copy: dpkg-buildpackage writes its results beside the source folder. ---
+rm -rf "$out/src" "$out/unpacked" "$out/root"
+tree=$out/src/davidiriz-$version
+mkdir -p "$tree"
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # Tracked and new files as they are on disk; build folders and other ignored files stay out.
+    (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$tree"
+else
+    (cd "$src" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -xf - -C "$tree"
+fi
+step "building $name.deb with dpkg-buildpackage"
+if command -v ccache >/dev/null; then
+    # debhelper gives the build a HOME of its own: name the usual cache, or every build is cold.
+    CCACHE_DIR=${CCACHE_DIR:-$(ccache --get-config cache_dir)}
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$out/src CCACHE_DIR
+fi
+(cd "$tree" && dpkg-buildpackage -us -uc -b -Jauto) >"$out/dpkg-buildpackage.log" 2>&1 ||
+    { tail -n 60 "$out/dpkg-buildpackage.log" >&2; fail "dpkg-buildpackage failed (log: $out/dpkg-buildpackage.log)"; }
+deb=$out/src/$name.deb
+changes=$out/src/$name.changes
+[ -f "$deb" ] || fail "no $name.deb"
+[ -f "$changes" ] || fail "no $name.changes"
+
+# --- lintian on the binary package and on the .changes: no error, no warning. ---
+step "lintian"
+for target in "$deb" "$changes"; do
+    lintian --fail-on error,warning --display-info --display-experimental --pedantic "$target" \
+        >"$out/lintian.log" 2>&1 || { cat "$out/lintian.log" >&2; fail "lintian reports an error or a warning"; }
+    # Whatever else it says (informational, pedantic, experimental) is shown, and listed in the README.
+    grep -v '^running with root privileges' "$out/lintian.log" | sed "s|^|  lintian $(basename "$target"): |" || true
+done
+
+# --- What the package says and holds. ---
+step "checking the package's fields and files"
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = davidiriz ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+depends=$(field Depends)
+# The layout was measured with these faces; Qt's libraries come from the shared-library scan.
+for needed in fonts-liberation2 fonts-urw-base35 fonts-osifont libqt6widgets6 libqt6gui6; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+
+root=$out/unpacked
+dpkg -x "$deb" "$root"
+[ -L "$root/usr/bin/davidiriz" ] || fail "usr/bin/davidiriz is not a link to the program"
+program=$(readlink -f "$root/usr/bin/davidiriz")
+[ -f "$program" ] && [ -x "$program" ] || fail "usr/bin/davidiriz points to no program"
+# The title is derived from the file's name, so that name keeps its capitals.
+[ "$(basename "$program")" = DaviDiriz ] || fail "the program file is $(basename "$program")"
+[ ! -e "$root/usr/bin/DaviDiriz" ] || fail "a second, upper-case command is installed"
+desktop=$root/usr/share/applications/$app_id.desktop
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+for path in "$desktop" "$metainfo" \
+    "$root/usr/share/icons/hicolor/32x32/apps/$app_id.png" \
+    "$root/usr/share/icons/hicolor/48x48/apps/$app_id.png" \
+    "$root/usr/share/man/man1/davidiriz.1.gz" "$root/usr/share/man/en/man1/davidiriz.1.gz" \
+    "$root/usr/share/doc/davidiriz/copyright" "$root/usr/share/doc/davidiriz/changelog.gz"; do
+    [ -f "$path" ] || fail "missing ${path#"$root"}"
+done
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Exec)" = davidiriz ] || fail "the desktop entry's Exec is '$(entry Exec)'"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the installed entry"
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+grep -q "<binary>davidiriz</binary>" "$metainfo" || fail "the metainfo does not provide davidiriz"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+
+# French by default, English for `man -L en`; each says that the program takes no options.
+man_text() { MANPATH=$root/usr/share/man MANWIDTH=80 man "$@" davidiriz 2>&1 | col -b; }
+french=$(man_text -L fr) default=$(man_text -L C) english=$(man_text -L en)
+grep -q "^NOM" <<<"$french" || fail "the French manual page is missing"
+grep -q "^OPTIONS" <<<"$french" || fail "the French manual page has no OPTIONS"
+grep -q "Aucune. Le programme ne tient compte d.aucun argument" <<<"$french" ||
+    fail "the French page does not say that there are no options"
+[ "$default" = "$french" ] || fail "the manual page outside any locale is not the French one"
+grep -q "^NAME" <<<"$english" || fail "man -L en does not give the English page"
+grep -q "None. The program takes no notice of" <<<"$english" ||
+    fail "the English page does not say that there are no options"
+
+# --- A throwaway Debian 12 root: made once by debootstrap, then kept as a tarball. ---
+key=$( {
+    echo "debootstrap --variant=minbase bookworm"
+    dpkg-query -W -f='${Version}\n' debootstrap 2>/dev/null || true
+    cat /etc/apt/sources.list.d/debian.sources 2>/dev/null || true
+} | sha256sum | cut -c1-16)
+base=$cache/bookworm-minbase-$key.tar
+mirror=$(sed -n 's|^URIs: *\(http[^ ]*/debian\)$|\1|p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+mirror=${mirror:-http://deb.debian.org/debian}
+# chroot, namespaces and device nodes need root; anyone else gets the unpacked check below.
+[ "$(id -u)" -eq 0 ] || base=/nonexistent
+if [ "$(id -u)" -eq 0 ] && [ ! -f "$base" ] && command -v debootstrap >/dev/null; then
+    step "making the minimal Debian 12 root (once; kept in $cache)"
+    mkdir -p "$cache/debs"
+    if debootstrap --variant=minbase --cache-dir="$cache/debs" bookworm "$out/root" "$mirror" \
+        >"$out/debootstrap.log" 2>&1; then
+        rm -rf "$out/root/var/cache/apt/archives/"*.deb
+        tar -C "$out/root" -cf "$base.part" . && mv "$base.part" "$base"
+    else
+        echo "check-debian: debootstrap failed (log: $out/debootstrap.log)" >&2
+    fi
+    rm -rf "$out/root"
+fi
+
+if [ ! -f "$base" ]; then
+    # No root could be made: resolve the dependencies against an empty system, run the unpacked program.
+    step "no throwaway root: apt-get --simulate against an empty system, then the unpacked program"
+    : >"$out/empty-status"
+    apt-get install --simulate --no-install-recommends -o Dir::State::status="$out/empty-status" \
+        "$deb" >"$out/simulate.log" 2>&1 || { cat "$out/simulate.log" >&2; fail "the dependencies do not resolve"; }
+    for needed in fonts-liberation2 fonts-urw-base35 fonts-osifont libqt6widgets6; do
+        grep -q "^Inst $needed " "$out/simulate.log" || fail "apt would not install $needed"
+    done
+    runtime=$(mktemp -d)
+    XDG_RUNTIME_DIR=$runtime "$root/usr/bin/davidiriz" >"$out/program.log" 2>&1 &
+    program_pid=$!
+    trap 'kill "$program_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --name '^Davi Diriz 1\.0$' >/dev/null 2>&1 && break
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^Davi Diriz 1\.0$' >/dev/null 2>&1 ||
+        { cat "$out/program.log" >&2; fail "'Davi Diriz 1.0' did not appear"; }
+    step "PASS (unpacked, not installed: no throwaway root)"
+    exit 0
+fi
+
+step "unpacking the throwaway root"
+mkdir -p "$out/root"
+tar -C "$out/root" -xf "$base"
+root=$out/root
+# The host's Debian sources and package lists, so that apt in the root sees the same versions.
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    rm -f "$root/etc/apt/sources.list"
+    cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/"
+    for list in /var/lib/apt/lists/*_dists_*; do
+        case "$(basename "$list")" in
+            "$(echo "$mirror" | sed 's|^https\?://||; s|/|_|g')"_* | *debian-security_*) cp "$list" "$root/var/lib/apt/lists/" ;;
+        esac
+    done
+fi
+# The root is thrown away after: dpkg need not sync every file it writes.
+apt_fast=(-o DPkg::Options::=--force-unsafe-io)
+# In its own mount and process namespaces: /proc is the root's own, and every process in it ends with it.
+in_root() {
+    unshare --mount --pid --fork --kill-child --mount-proc="$root/proc" \
+        chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"
+}
+listing() {
+    (cd "$root" && find . -xdev \( -path ./proc -o -path ./tmp -o -path ./dev -o -path ./var/cache \
+        -o -path ./var/lib/apt -o -path ./var/lib/dpkg -o -path ./var/log \) -prune -o -print | sort)
+}
+[ -n "$(ls "$root/var/lib/apt/lists/" | grep -v '^lock$\|^partial$\|^auxfiles$' || true)" ] ||
+    in_root apt-get update -q >"$out/apt-update.log" 2>&1 || fail "apt-get update in the root failed"
+
+# Packages that the host or an earlier run already holds are handed in; only the others are downloaded.
+cp "$deb" "$root/tmp/"
+in_root apt-get install --print-uris -qq --no-install-recommends "/tmp/$name.deb" 2>/dev/null |
+    sed -n "s/^'[^']*' \([^ ]*\) .*/\1/p" >"$out/wanted.txt" || true
+while read -r file; do
+    for dir in "$cache/debs" /var/cache/apt/archives; do
+        if [ -f "$dir/$file" ]; then
+            cp "$dir/$file" "$root/var/cache/apt/archives/"
+            break
+        fi
+    done
+done <"$out/wanted.txt"
+step "installing $name.deb and its dependencies in the root ($(wc -l <"$out/wanted.txt") packages)"
+install_package() { in_root apt-get install -y -q --no-install-recommends "${apt_fast[@]}" "/tmp/$name.deb"; }
+# Lists older than the mirror name files that are gone from it: refresh them once and try again.
+install_package >"$out/install.log" 2>&1 ||
+    { in_root apt-get update -q && install_package; } >>"$out/install.log" 2>&1 ||
+    { tail -n 40 "$out/install.log" >&2; fail "apt-get install of the package failed in the root"; }
+mkdir -p "$cache/debs"
+cp -n "$root/var/cache/apt/archives/"*.deb "$cache/debs/" 2>/dev/null || true
+
+listing >"$out/installed.txt"
+
+step "starting davidiriz in the root"
+in_root /bin/sh -c "mkdir -m 0700 /tmp/runtime /tmp/home &&
+    exec env DISPLAY=$DISPLAY XDG_RUNTIME_DIR=/tmp/runtime HOME=/tmp/home LANG=C.UTF-8 davidiriz" \
+    >"$out/program.log" 2>&1 &
+program_pid=$!
+trap 'kill "$program_pid" 2>/dev/null || true' EXIT
+window=
+for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Davi Diriz 1\.0$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$window" ] || { cat "$out/program.log" >&2; fail "'Davi Diriz 1.0' did not appear within 60 s"; }
+step "'Davi Diriz 1.0' is on the screen"
+desktop=$root/usr/share/applications/$app_id.desktop
+wm_class=$(xprop -id "$window" WM_CLASS)
+wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[[ $wm_class == *"\"$wanted\""* ]] || fail "the window's $wm_class does not hold StartupWMClass $wanted"
+# A text that is no number in the mileage field: the error box's caption is the program's title.
+xdotool windowfocus --sync "$window"
+xdotool mousemove --sync --window "$window" 220 58 click 1
+xdotool type --delay 30 "x"
+xdotool mousemove --sync --window "$window" 512 191 click 1
+box=
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^Davidiriz$' 2>/dev/null | head -n 1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no error box titled 'Davidiriz' after a wrong mileage"
+# For a look at the installed program with only the fonts it depends on.
+import -window root "$out/installed.png" 2>/dev/null || true
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+trap - EXIT
+
+step "purging the package"
+in_root apt-get purge -y -q "${apt_fast[@]}" davidiriz >"$out/purge.log" 2>&1 ||
+    { tail -n 40 "$out/purge.log" >&2; fail "apt-get purge failed in the root"; }
+state=$(in_root dpkg-query -W -f='${db:Status-Status}' davidiriz 2>/dev/null || true)
+[ -z "$state" ] || [ "$state" = not-installed ] || fail "davidiriz is still known to dpkg as '$state'"
+rm -f "$root/tmp/$name.deb"
+listing >"$out/after.txt"
+# Nothing new anywhere; of the package's own paths only directories that others share may stay.
+comm -13 "$out/installed.txt" "$out/after.txt" >"$out/created.txt"
+[ ! -s "$out/created.txt" ] || { cat "$out/created.txt" >&2; fail "the program or its purge left new files"; }
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|/$||; /^\.$/d' | sort >"$out/shipped.txt"
+comm -12 "$out/shipped.txt" "$out/after.txt" | while read -r path; do
+    [ -d "$root/$path" ] && [ ! -L "$root/$path" ] || echo "$path"
+done >"$out/left.txt"
+[ ! -s "$out/left.txt" ] || { cat "$out/left.txt" >&2; fail "the purge left files of the package"; }
+comm -23 "$out/installed.txt" "$out/after.txt" | grep -vxFf "$out/shipped.txt" >"$out/lost.txt" || true
+[ ! -s "$out/lost.txt" ] || { cat "$out/lost.txt" >&2; fail "the purge took away files not of the package"; }
+rm -rf "$root"
+step "PASS"
