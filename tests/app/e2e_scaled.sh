@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# End to end on a scaled X display (Xft.dpi, as desktop scaling sets it): the splash keeps its
-# logical size and place, copies exactly the device pixels it covers from a patterned desktop, and
-# every frame read back from the screen follows the fade rule per device pixel.
+# End to end over a patterned desktop, on an X display scaled by Xft.dpi as desktop scaling sets it
+# (or not scaled): the splash keeps its logical size and place, copies exactly the device pixels it
+# covers, and every frame read back from the screen follows the fade rule per device pixel.
 # Usage: e2e_scaled.sh PROGRAM SPLASH.bmp RATIO   (DISPLAY: a server of 1024x768 logical pixels at
 # RATIO, no window manager)
 set -euo pipefail
