@@ -1,27 +1,43 @@
 #!/usr/bin/env bash
-# End to end under a window manager (openbox): the splash is placed frameless, the main and about
-# windows are centred by their outer frame from their first mapping, and the about window is
-# transient for the main window: a normal window with its title-bar buttons that stays above the
+# End to end under a window manager (openbox or xfwm4): the splash is placed frameless, the main
+# and about windows are centred by their outer frame from their first mapping, and the about window
+# is transient for the main window: a normal window with its title-bar buttons that stays above the
 # main window when the main window is clicked.
-# Usage: e2e_openbox.sh PROGRAM   (DISPLAY must name a 1024x768 server with no window manager yet)
+# Usage: e2e_wm.sh PROGRAM openbox|xfwm4   (DISPLAY: a 1024x768 server with no window manager yet)
 set -euo pipefail
 
 program=$1
+wm=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-test_name=e2e_openbox
+test_name="e2e_wm($wm)"
 # shellcheck source=../e2e-common.sh
 source "$here/../e2e-common.sh"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# openbox reads its settings from the home folder: the packaged defaults only.
+# The window managers read their settings from the home folder: the packaged defaults only.
 export HOME=$work/home
 mkdir "$HOME"
 unset XDG_CONFIG_HOME
 
-# --- openbox, until it announces itself on the root window. ---
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+# --- The window manager, until it announces itself on the root window. ---
+case $wm in
+    openbox)
+        openbox --sm-disable >"$work/wm.log" 2>&1 &
+        pids+=($!)
+        ;;
+    xfwm4)
+        # xfwm4 keeps its settings in xfconf, reached through a session bus: a private one.
+        dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
+            3>"$work/bus-address" >"$work/bus.log" 2>&1 &
+        pids+=($!)
+        wait_for 30 test -s "$work/bus-address"
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address") NO_AT_BRIDGE=1 \
+            xfwm4 --compositor=off >"$work/wm.log" 2>&1 &
+        pids+=($!)
+        ;;
+    *) fail "unknown window manager $wm" ;;
+esac
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 30 wm_up
 
@@ -29,7 +45,7 @@ client_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
 }
-# Prints "LEFT RIGHT TOP BOTTOM" of the frame openbox gives a window.
+# Prints "LEFT RIGHT TOP BOTTOM" of the frame the window manager gives a window.
 frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,; }
 # Prints "X Y WIDTH HEIGHT" of a window's outer frame.
 frame_geometry() {
@@ -70,7 +86,7 @@ main_up() {
 }
 wait_for 60 main_up
 read -r l r t b < <(frame_extents "$main")
-[ "$t" -gt 0 ] || fail "openbox gave the main window no title bar"
+[ "$t" -gt 0 ] || fail "$wm gave the main window no title bar"
 check_centred "main window" "$main"
 
 # --- The about window: centred by its frame from the moment it appears, transient, normal. ---
@@ -98,7 +114,7 @@ echo "$test_name: about window $about transient for $main, normal, with a normal
 
 # --- A click in the main window activates it, and the about window stays above it. ---
 xdotool mousemove --sync --window "$main" 20 330 click 1 # the face beside "Options valorisantes"
-main_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')))" -eq "$((main))" ]; }
+main_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | cut -d, -f1)))" -eq "$((main))" ]; }
 wait_for 10 main_active
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ,)
 read -ra order <<<"$stacking"
