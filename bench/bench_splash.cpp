@@ -16,8 +16,8 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-QImage pattern(int seed) {
-    QImage image(322, 156, QImage::Format_BGR888);
+QImage pattern(const QSize& size, int seed) {
+    QImage image(size, QImage::Format_BGR888);
     for (int y = 0; y < image.height(); ++y) {
         uchar* row = image.scanLine(y);
         for (int i = 0; i < 3 * image.width(); ++i) {
@@ -27,9 +27,12 @@ QImage pattern(int seed) {
     return image;
 }
 
-void benchBlend() {
-    const QImage picture = pattern(1);
-    QImage copy = pattern(2);
+// One frame at a screen's device-pixel ratio: the window's 322 x 156 logical pixels in device
+// pixels.
+void benchBlend(qreal ratio) {
+    const QSize size = DeviceRect(QRect(0, 0, 322, 156), ratio).size();
+    const QImage picture = pattern(size, 1);
+    QImage copy = pattern(size, 2);
     QImage frame = picture;
     frame.detach();
     std::vector<double> own, tick;
@@ -48,10 +51,12 @@ void benchBlend() {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::printf("BlendBitmaps 322x156, frame with its own pixels: median %.1f us\n", median(own));
-    std::printf("BlendBitmaps 322x156, frame shared with the picture (copy first): median %.1f "
-                "us\n",
-                median(tick));
+    std::printf("BlendBitmaps at ratio %g (%dx%d device pixels), frame with its own pixels: median "
+                "%.1f us\n",
+                ratio, size.width(), size.height(), median(own));
+    std::printf("BlendBitmaps at ratio %g (%dx%d device pixels), frame shared with the picture "
+                "(copy first): median %.1f us\n",
+                ratio, size.width(), size.height(), median(tick));
 }
 
 void benchPacing() {
@@ -88,7 +93,9 @@ void benchPacing() {
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
-    benchBlend();
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        benchBlend(ratio);
+    }
     benchPacing();
     return 0;
 }

@@ -1,15 +1,17 @@
-// Base of the program's windows: creation event, centring on first show, Show and Close.
+// Base of the program's windows: creation event, placement when shown, Show and Close.
 #include "form.h"
 
 #include "application.h"
 #include "fonts.h"
 #include "handlerguard.h"
 #include "hints.h"
+#include "placement.h"
+#include "windowmanager.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QShowEvent>
 #include <QWindow>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
@@ -32,25 +34,62 @@ void TForm::Show() {
     activateWindow();
 }
 
-void TForm::showEvent(QShowEvent* event) {
-    if (!event->spontaneous() && Application != nullptr) {
-        // Secondary windows belong to the main one: no task-bar entry of their own.
-        QWidget* const main = Application->MainForm();
-        if (main != nullptr && main != this && main->windowHandle() != nullptr &&
-            windowHandle() != nullptr) {
-            windowHandle()->setTransientParent(main->windowHandle());
+void TForm::setVisible(bool visible) {
+    if (!visible || isVisible() || !isWindow()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    create();
+    QWidget* const main = Application != nullptr ? Application->MainForm() : nullptr;
+    // Secondary windows belong to the main one: above it, no task-bar entry of their own.
+    const bool owned = main != nullptr && main != this && main->windowHandle() != nullptr;
+    if (owned) {
+        windowHandle()->setTransientParent(main->windowHandle());
+    }
+    placeBeforeShowing();
+    if (owned) {
+        ShowTransientFor(windowHandle(), main->windowHandle(),
+                         [this] { QWidget::setVisible(true); });
+    } else {
+        QWidget::setVisible(true);
+    }
+}
+
+namespace {
+// The monitor a window lies on: the one under its centre, else the nearest Qt knows of.
+const QScreen* monitorOf(const QRect& frame, const QScreen* fallback) {
+    const QScreen* const screen = QGuiApplication::screenAt(frame.center());
+    return screen != nullptr ? screen : fallback;
+}
+} // namespace
+
+void TForm::placeBeforeShowing() {
+    const QScreen* const primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr) {
+        return;
+    }
+    const bool first = !placed_;
+    placed_ = true;
+    // Before the first mapping Qt cannot know the frame; the window manager tells what it will be.
+    const QRect client = geometry();
+    const QRect outside = frameGeometry();
+    const QMargins frame =
+        first ? RequestFrameExtents(windowHandle()).value_or(QMargins())
+              : QMargins(client.left() - outside.left(), client.top() - outside.top(),
+                         outside.right() - client.right(), outside.bottom() - client.bottom());
+    const QSize outer = size().grownBy(frame);
+    QRect placed(first ? CentredOn(primary->geometry(), outer) : outside.topLeft(), outer);
+
+    const QWidget* const active = QApplication::activeWindow();
+    if (followsActiveWindow_ && active != nullptr && active != this) {
+        const QScreen* const target = monitorOf(active->frameGeometry(), active->screen());
+        const QScreen* const own = monitorOf(placed, primary);
+        if (target != nullptr && target != own) {
+            placed.moveTopLeft(first ? CentredOn(target->geometry(), outer)
+                                     : CarriedOver(placed, own->geometry(), target->geometry()));
         }
     }
-    if (!placed_ && !event->spontaneous()) {
-        placed_ = true;
-        // Centred on the primary screen the first time; later showings keep the last place.
-        // Truncated and clamped to keep the title bar on screen; the splash rounds (CentredOrigin).
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const QSize outer = frameGeometry().size();
-            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
-        }
+    if (first || placed.topLeft() != outside.topLeft()) {
+        setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
     }
-    QWidget::showEvent(event);
 }

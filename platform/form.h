@@ -1,4 +1,4 @@
-// Base of the program's windows: creation event, centring on first show, Show and Close.
+// Base of the program's windows: creation event, placement when shown, Show and Close.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +17,12 @@ public:
     // Emits `created` through the guard; the application calls it once the form variable is set.
     void DoCreate();
 
+    // Places the window before it appears: its outer frame centred on the primary screen the first
+    // time, later where it was. Windows that follow the active window (the about window) are also
+    // brought onto the monitor of the program's active window: centred there the first time,
+    // later at the same offset from its corner as on their own monitor.
+    void setVisible(bool visible) override;
+
 signals:
     void created(QObject* Sender);
 
@@ -25,8 +31,12 @@ protected:
     // hints as accessible descriptions.
     void DefinitionLoaded();
 
-    void showEvent(QShowEvent* event) override;
+    // Set by a window that belongs to the main window and follows the active window's monitor.
+    void setFollowsActiveWindow(bool on) { followsActiveWindow_ = on; }
 
 private:
+    void placeBeforeShowing();
+
     bool placed_ = false;
+    bool followsActiveWindow_ = false;
 };

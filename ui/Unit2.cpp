@@ -6,6 +6,7 @@
 TForm2::TForm2(QWidget* parent) : TForm(parent) {
     setupUi(this);
     DefinitionLoaded();
+    setFollowsActiveWindow(true);
     BitBtn1->setFocus();
     connectGuarded(BitBtn1, &TBitBtn::Click, this, &TForm2::BitBtn1Click);
 }

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -19,7 +20,22 @@ QImage grabPrimaryScreen(const QRect& area) {
     if (screen == nullptr) {
         return {};
     }
-    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    const qreal ratio = screen->devicePixelRatio();
+    if (ratio == 1.0) {
+        return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    }
+    // grabWindow takes logical pixels and rounds them to device pixels itself: ask for the logical
+    // area around the device pixels wanted, then cut those out of what it gives.
+    const int left = static_cast<int>(std::floor(area.x() / ratio));
+    const int top = static_cast<int>(std::floor(area.y() / ratio));
+    const int right = static_cast<int>(std::ceil((area.x() + area.width()) / ratio));
+    const int bottom = static_cast<int>(std::ceil((area.y() + area.height()) / ratio));
+    const QImage grabbed = screen->grabWindow(0, left, top, right - left, bottom - top).toImage();
+    if (grabbed.isNull()) {
+        return {};
+    }
+    const QPoint origin(qRound(left * ratio), qRound(top * ratio));
+    return grabbed.copy(QRect(area.topLeft() - origin, area.size()));
 }
 
 ScreenGrabber& screenGrabber() {
@@ -43,9 +59,43 @@ ScreenGrabber SetScreenGrabber(ScreenGrabber grabber) {
 }
 
 int CentredOrigin(int screenSize, int windowSize) {
-    // Rounded, unclamped: no title bar to keep on screen, unlike TForm::showEvent's truncation.
+    // Rounded, unclamped: no title bar to keep on screen, unlike CentredOn's truncation.
     // nearbyint keeps the default rounding mode: halves go to the even neighbour.
     return static_cast<int>(std::nearbyint(screenSize / 2.0 - windowSize / 2.0));
+}
+
+QRect DeviceRect(const QRect& logical, qreal ratio) {
+    if (ratio == 1.0) {
+        return logical;
+    }
+    return {QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
+            QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio))};
+}
+
+QImage ScaledToDevice(const QImage& picture, qreal ratio) {
+    if (picture.isNull() || ratio == 1.0) {
+        return picture;
+    }
+    const QSize size(qRound(picture.width() * ratio), qRound(picture.height() * ratio));
+    QImage scaled;
+    const int whole = qRound(ratio);
+    if (whole >= 1 && ratio == whole) {
+        // Repeating each pixel keeps the picture's hard edges, which smoothing would blur.
+        const QImage source = picture.convertToFormat(QImage::Format_BGR888);
+        scaled = QImage(size, QImage::Format_BGR888);
+        for (int y = 0; y < size.height(); ++y) {
+            const uchar* const from = source.constScanLine(y / whole);
+            uchar* const to = scaled.scanLine(y);
+            for (int x = 0; x < size.width(); ++x) {
+                std::memcpy(to + 3 * x, from + 3 * (x / whole), 3);
+            }
+        }
+    } else {
+        scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_BGR888);
+    }
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
 }
 
 void GrabScreen(const QRect& area, QImage& target) {
@@ -55,7 +105,8 @@ void GrabScreen(const QRect& area, QImage& target) {
     if (screen == nullptr || target.isNull()) {
         return;
     }
-    const QRect onScreen = area & QRect(QPoint(0, 0), screen->geometry().size());
+    const QRect onScreen = area & DeviceRect(QRect(QPoint(0, 0), screen->geometry().size()),
+                                             screen->devicePixelRatio());
     if (onScreen.isEmpty()) {
         return;
     }
@@ -124,15 +175,18 @@ void TSplashfrm::FormCreate(QObject*) {
 
 void TSplashfrm::FormShow(QObject*) {
     FadeProgress = 0;
-    Splashimg->resize(Splashimg->Picture().size());
+    Splashimg->resize(Splashimg->Picture().deviceIndependentSize().toSize());
     resize(Splashimg->size());
-    const QRect screen = QGuiApplication::primaryScreen() != nullptr
-                             ? QGuiApplication::primaryScreen()->geometry()
-                             : QRect();
+    const QScreen* const primary = QGuiApplication::primaryScreen();
+    const QRect screen = primary != nullptr ? primary->geometry() : QRect();
+    const qreal ratio = primary != nullptr ? primary->devicePixelRatio() : 1.0;
     const int Left = CentredOrigin(screen.width(), width());
     const int Top = CentredOrigin(screen.height(), height());
     move(screen.topLeft() + QPoint(Left, Top));
-    GrabScreen(QRect(Left, Top, width(), height()), ScreenShot);
+    // On a scaled screen the copy and every frame are made of the device pixels the window covers.
+    GrabScreen(DeviceRect(QRect(Left, Top, width(), height()), ratio), ScreenShot);
+    ScreenShot.setDevicePixelRatio(ratio);
+    SplashCopy = ScaledToDevice(SplashCopy, ratio);
     FadeTimer->setEnabled(true);
 }
 

@@ -11,7 +11,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 void TImage::setPicture(const QImage& picture) {
     picture_ = picture;
     if (daviSize_ && !picture_.isNull()) {
-        resize(picture_.size());
+        resize(sizeHint());
     }
     update();
 }
@@ -23,7 +23,7 @@ void TImage::setPicture(const QPixmap& picture) {
 void TImage::setDaviSize(bool on) {
     daviSize_ = on;
     if (daviSize_ && !picture_.isNull()) {
-        resize(picture_.size());
+        resize(sizeHint());
     }
 }
 

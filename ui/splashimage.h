@@ -1,4 +1,5 @@
-// TImage: shows a picture at its own size from its top-left corner, without scaling.
+// TImage: shows a picture at its own size from its top-left corner, without scaling (a picture
+// that carries a device-pixel ratio is drawn one image pixel to one device pixel).
 #pragma once
 
 #include <QImage>
@@ -27,7 +28,7 @@ public:
     bool DaviSize() const { return daviSize_; }
     void setDaviSize(bool on);
 
-    QSize sizeHint() const override { return picture_.size(); }
+    QSize sizeHint() const override { return picture_.deviceIndependentSize().toSize(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

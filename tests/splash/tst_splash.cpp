@@ -34,13 +34,44 @@ QImage solid(const QSize& size, QColor colour) {
     return image;
 }
 
-// Swaps in a screen copy of one colour for the test's lifetime and records what was asked for.
+// The desktop of the patterned fake screen at device pixel (x, y): red and green count the column
+// and the row, blue is a one-pixel checkerboard, so any offset or scale of a copy shows.
+QColor patternAt(int x, int y) {
+    return QColor(x & 255, y & 255, (x + y) % 2 == 0 ? 0 : 255);
+}
+
+QImage patterned(const QRect& area) {
+    QImage image(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            image.setPixelColor(x, y, patternAt(area.x() + x, area.y() + y));
+        }
+    }
+    return image;
+}
+
+qreal primaryRatio() {
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// Where the splash goes on the primary screen, in logical pixels from its top-left corner.
+QRect splashPlace() {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    return {QPoint(CentredOrigin(screen.width(), 322), CentredOrigin(screen.height(), 156)),
+            QSize(322, 156)};
+}
+
+// Swaps in a screen copy of one colour (or the pattern) for the test's lifetime and records what
+// was asked for.
 class FakeScreen {
 public:
     explicit FakeScreen(QColor colour = QColor(0, 128, 0)) {
         previous_ = SetScreenGrabber([this, colour](const QRect& area) {
             requests.append(area);
-            return null ? QImage() : solid(area.size(), colour);
+            if (null) {
+                return QImage();
+            }
+            return colour.isValid() ? solid(area.size(), colour) : patterned(area);
         });
     }
     ~FakeScreen() { SetScreenGrabber(previous_); }
@@ -71,6 +102,11 @@ private slots:
 
     void centredOrigin_data();
     void centredOrigin();
+    void deviceRect_data();
+    void deviceRect();
+    void scaledToDevice_data();
+    void scaledToDevice();
+    void pictureUnscaledAtRatioOne();
 
     void grabFillsFromTheScreen();
     void failedGrabLeavesWhite();
@@ -78,6 +114,8 @@ private slots:
 
     void definitionAndPictures();
     void showPlacesAndGrabsBeforeTheFirstTick();
+    void framesFollowTheRuleInDevicePixels_data();
+    void framesFollowTheRuleInDevicePixels();
     void fadeHoldAndClose();
     void everyTickStartsFromTheUntouchedPicture();
     void closeFromOutside_data();
@@ -215,6 +253,97 @@ void TestSplash::centredOrigin() {
     QCOMPARE(CentredOrigin(screen, window), origin);
 }
 
+void TestSplash::deviceRect_data() {
+    QTest::addColumn<QRect>("logical");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QRect>("device");
+
+    const QRect splash(351, 306, 322, 156);
+    QTest::newRow("ratio 1: the same pixels") << splash << 1.0 << splash;
+    QTest::newRow("ratio 2: twice everything") << splash << 2.0 << QRect(702, 612, 644, 312);
+    QTest::newRow("ratio 1.5: 526.5 rounds to 527") << splash << 1.5 << QRect(527, 459, 483, 234);
+    QTest::newRow("ratio 1.25: 402.5 wide rounds to 403")
+        << splash << 1.25 << QRect(439, 383, 403, 195);
+    QTest::newRow("ratio 2, left of the screen")
+        << QRect(-1, 0, 322, 156) << 2.0 << QRect(-2, 0, 644, 312);
+}
+
+void TestSplash::deviceRect() {
+    QFETCH(QRect, logical);
+    QFETCH(qreal, ratio);
+    QFETCH(QRect, device);
+    QCOMPARE(DeviceRect(logical, ratio), device);
+}
+
+void TestSplash::scaledToDevice_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("repeated");
+
+    QTest::newRow("ratio 2: each pixel repeated in a 2 x 2 block")
+        << 2.0 << QSize(644, 312) << true;
+    QTest::newRow("ratio 3: each pixel repeated in a 3 x 3 block")
+        << 3.0 << QSize(966, 468) << true;
+    QTest::newRow("ratio 1.5: smooth") << 1.5 << QSize(483, 234) << false;
+    QTest::newRow("ratio 1.25: smooth") << 1.25 << QSize(403, 195) << false;
+}
+
+void TestSplash::scaledToDevice() {
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, size);
+    QFETCH(bool, repeated);
+
+    const QImage picture = TSplashfrm().Splashimg->Picture();
+    const QImage scaled = ScaledToDevice(picture, ratio);
+    QCOMPARE(scaled.size(), size);
+    QCOMPARE(scaled.format(), QImage::Format_BGR888);
+    QCOMPARE(scaled.devicePixelRatio(), ratio);
+    QCOMPARE(scaled.deviceIndependentSize().toSize(), QSize(322, 156));
+    int between = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor seen = scaled.pixelColor(x, y);
+            // Nearest source pixel, and the two around it that a smooth resampling mixes.
+            const int sx = std::min(321, int(x / ratio)), sy = std::min(155, int(y / ratio));
+            if (repeated) {
+                if (seen != picture.pixelColor(sx, sy)) {
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is not source %3,%4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(sx)
+                                         .arg(sy)));
+                }
+                continue;
+            }
+            int low = 255, high = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QColor near = picture.pixelColor(std::clamp(sx + dx, 0, 321),
+                                                           std::clamp(sy + dy, 0, 155));
+                    low = std::min({low, near.red(), near.green(), near.blue()});
+                    high = std::max({high, near.red(), near.green(), near.blue()});
+                }
+            }
+            for (const int channel : {seen.red(), seen.green(), seen.blue()}) {
+                QVERIFY(channel >= low - 2 && channel <= high + 2);
+            }
+            between += seen != picture.pixelColor(sx, sy) ? 1 : 0;
+        }
+    }
+    if (!repeated) {
+        // Not merely the nearest pixel: the edges are smoothed.
+        QVERIFY2(between > size.width() * size.height() / 100,
+                 qPrintable(QString::number(between)));
+    }
+}
+
+void TestSplash::pictureUnscaledAtRatioOne() {
+    const QImage picture = TSplashfrm().Splashimg->Picture();
+    const QImage same = ScaledToDevice(picture, 1.0);
+    QCOMPARE(same.cacheKey(), picture.cacheKey());
+    QCOMPARE(same.devicePixelRatio(), 1.0);
+}
+
 void TestSplash::grabFillsFromTheScreen() {
     FakeScreen screen(QColor(10, 20, 30));
     QImage target;
@@ -237,7 +366,8 @@ void TestSplash::failedGrabLeavesWhite() {
 
 void TestSplash::partOutsideTheScreenStaysWhite() {
     FakeScreen screen(QColor(10, 20, 30));
-    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize size =
+        DeviceRect(QGuiApplication::primaryScreen()->geometry(), primaryRatio()).size();
     QImage target;
     GrabScreen(QRect(-1, size.height() - 100, 322, 156), target);
     QCOMPARE(screen.requests, QList<QRect>{QRect(0, size.height() - 100, 321, 100)});
@@ -280,26 +410,68 @@ void TestSplash::showPlacesAndGrabsBeforeTheFirstTick() {
     QVERIFY(splash.FadeTimer->isActive());
 
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
-    const QPoint origin(CentredOrigin(primary.width(), 322), CentredOrigin(primary.height(), 156));
+    const QRect device = DeviceRect(splashPlace(), primaryRatio());
     QCOMPARE(splash.size(), QSize(322, 156));
     QCOMPARE(splash.Splashimg->size(), QSize(322, 156));
-    QCOMPARE(splash.pos(), primary.topLeft() + origin);
-    QCOMPARE(screen.requests, QList<QRect>{QRect(origin, QSize(322, 156))});
-    QCOMPARE(ScreenShot.size(), QSize(322, 156));
+    QCOMPARE(splash.pos(), primary.topLeft() + splashPlace().topLeft());
+    QCOMPARE(screen.requests, QList<QRect>{device});
+    QCOMPARE(ScreenShot.size(), device.size());
+    QCOMPARE(ScreenShot.devicePixelRatio(), primaryRatio());
 
     // Until the first tick the window shows the screen copy: no purple, no picture yet.
     QVERIFY(splash.Splashimg->isHidden());
     const QImage shown = splash.grab().toImage();
+    QCOMPARE(shown.size(), device.size());
     QCOMPARE(shown.pixelColor(0, 0), QColor(0, 128, 0));
-    QCOMPARE(shown.pixelColor(321, 155), QColor(0, 128, 0));
-    QCOMPARE(shown.pixelColor(160, 80), QColor(0, 128, 0));
+    QCOMPARE(shown.pixelColor(device.width() - 1, device.height() - 1), QColor(0, 128, 0));
+    QCOMPARE(shown.pixelColor(device.width() / 2, device.height() / 2), QColor(0, 128, 0));
+    splash.close();
+}
+
+void TestSplash::framesFollowTheRuleInDevicePixels_data() {
+    QTest::addColumn<int>("tick");
+    QTest::newRow("tick 1") << 1;
+    QTest::newRow("tick 37, mid-fade") << 37;
+    QTest::newRow("tick 99") << 99;
+    QTest::newRow("tick 100, the held picture") << 100;
+}
+
+void TestSplash::framesFollowTheRuleInDevicePixels() {
+    QFETCH(int, tick);
+    FakeScreen screen(QColor{});
+    TSplashfrm splash;
+    const QImage picture = ScaledToDevice(SplashCopy, primaryRatio());
+    splash.FadeTimer->setInterval(3600000); // the test drives the ticks itself
+    splash.show();
+    const QRect device = DeviceRect(splashPlace(), primaryRatio());
+    for (int k = 1; k <= tick; ++k) {
+        splash.FadeTimerTimer(splash.FadeTimer);
+    }
+    // What the window paints, read back in device pixels.
+    const QImage shown = splash.grab().toImage();
+    QCOMPARE(shown.size(), device.size());
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+            const QColor p = picture.pixelColor(x, y);
+            const QColor s = patternAt(device.x() + x, device.y() + y);
+            const QColor expected(p.red() * tick / 100 + s.red() * (100 - tick) / 100,
+                                  p.green() * tick / 100 + s.green() * (100 - tick) / 100,
+                                  p.blue() * tick / 100 + s.blue() * (100 - tick) / 100);
+            if (shown.pixelColor(x, y) != expected) {
+                QFAIL(qPrintable(QStringLiteral("device pixel %1,%2: %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(shown.pixelColor(x, y).name(), expected.name())));
+            }
+        }
+    }
     splash.close();
 }
 
 void TestSplash::fadeHoldAndClose() {
     FakeScreen screen(QColor(0, 0, 0));
     TSplashfrm splash;
-    const QImage picture = SplashCopy;
+    const QImage picture = ScaledToDevice(SplashCopy, primaryRatio());
     int fadeTicks = 0;
     int holdTicks = 0;
     QList<int> progress;
@@ -340,7 +512,7 @@ void TestSplash::fadeHoldAndClose() {
 void TestSplash::everyTickStartsFromTheUntouchedPicture() {
     FakeScreen screen(QColor(255, 255, 255));
     TSplashfrm splash;
-    const QImage picture = SplashCopy;
+    const QImage picture = ScaledToDevice(SplashCopy, primaryRatio());
     splash.FadeTimer->setInterval(3600000); // the test drives the ticks itself
     splash.show();
     QImage copy = ScreenShot;

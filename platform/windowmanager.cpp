@@ -1,0 +1,134 @@
+// What a top-level window needs from the X11 window manager before it is mapped: the frame it
+// will get, and the transient hint that Qt writes for dialog-type windows only.
+#include "windowmanager.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#if DAVI_HAVE_XCB
+#include <QDeadlineTimer>
+#include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <xcb/xcb.h>
+#endif
+
+#if DAVI_HAVE_XCB
+namespace {
+
+xcb_connection_t* x11Connection() {
+    const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_atom_t atom(xcb_connection_t* c, std::string_view name) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                         xcb_atom_t type, uint32_t length) {
+    return Reply<xcb_get_property_reply_t>(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, length), nullptr));
+}
+
+std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t window,
+                                           xcb_atom_t name) {
+    const auto reply = property(c, window, name, XCB_ATOM_WINDOW, 1);
+    if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+        return std::nullopt;
+    }
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// A running window manager that says it estimates frames for windows not yet mapped.
+bool answersFrameRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) {
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    // The check window names itself while its window manager lives; a stale root property does not.
+    const auto wm = windowProperty(c, root, check);
+    if (!wm || windowProperty(c, *wm, check) != wm) {
+        return false;
+    }
+    const auto supported = property(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    if (supported == nullptr || supported->format != 32) {
+        return false;
+    }
+    const auto* const atoms =
+        static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    return std::find(atoms, atoms + count, request) != atoms + count;
+}
+
+} // namespace
+#endif
+
+std::optional<QMargins> RequestFrameExtents(QWindow* window) {
+#if DAVI_HAVE_XCB
+    xcb_connection_t* const c = x11Connection();
+    if (c == nullptr || window == nullptr) {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!answersFrameRequests(c, root, request)) {
+        return std::nullopt;
+    }
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    // The answer is a property the window manager sets; a busy one gets half a second.
+    const QDeadlineTimer deadline(500);
+    do {
+        const auto reply = property(c, id, extents, XCB_ATOM_CARDINAL, 4);
+        if (reply != nullptr && reply->format == 32 &&
+            xcb_get_property_value_length(reply.get()) == 16) {
+            const auto* const v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+            // left, right, top, bottom, in device pixels
+            const qreal ratio = window->devicePixelRatio();
+            return QMargins(qRound(v[0] / ratio), qRound(v[2] / ratio), qRound(v[1] / ratio),
+                            qRound(v[3] / ratio));
+        }
+        QThread::msleep(5);
+    } while (!deadline.hasExpired());
+#else
+    Q_UNUSED(window);
+#endif
+    return std::nullopt;
+}
+
+void ShowTransientFor(QWindow* window, const QWindow* owner, const std::function<void()>& show) {
+#if DAVI_HAVE_XCB
+    xcb_connection_t* const c = x11Connection();
+    if (c != nullptr && window != nullptr && owner != nullptr && owner->handle() != nullptr) {
+        const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+        xcb_grab_server(c);
+        show();
+        // Qt has just cleared the hint for this normal window and asked for it to be mapped.
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+        return;
+    }
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(owner);
+#endif
+    show();
+}

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# End to end on two monitors with the primary one on the right: the splash and the main window's
+# first showing are centred on the primary monitor; the about window follows the monitor of the
+# active window, centred there the first time, later at the same offset, pulled back inside.
+# Usage: e2e_monitors.sh PROGRAM   (DISPLAY must name a 2304x800 server with no window manager)
+set -euo pipefail
+
+program=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+test_name=e2e_monitors
+# shellcheck source=../e2e-common.sh
+source "$here/../e2e-common.sh"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# --- One X screen split in two monitors: 1280x800 on the left, the primary 1024x768 right of it. ---
+xrandr --setmonitor left 1280/338x800/211+0+0 screen >/dev/null
+xrandr --setmonitor '*right' 1024/270x768/203+1280+0 none >/dev/null
+xrandr --listmonitors | grep -q '\*right 1024/270x768/203+1280+0' || fail "monitors: $(xrandr --listmonitors)"
+primary_x=1280
+
+geometry_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+expect_at() { # NAME WINDOW X Y
+    local x y w h
+    read -r x y w h < <(geometry_of "$2")
+    [ "$x $y" = "$3 $4" ] || fail "$1 (${w}x$h) is at $x,$y, not $3,$4"
+    echo "$test_name: $1 at $x,$y"
+}
+window_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1 || true; }
+
+"$program" &
+app=$!
+pids+=("$app")
+
+# --- The splash on the primary monitor. ---
+splash=""
+splash_up() {
+    splash=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
+    [ -n "$splash" ]
+}
+wait_for 30 splash_up
+expect_at "the splash" "$splash" $((primary_x + 351)) 306
+
+# --- The main window, first shown centred on the primary monitor. ---
+main=""
+main_up() {
+    main=$(window_named '^Davi Diriz 1\.0$')
+    [ -n "$main" ]
+}
+wait_for 60 main_up
+read -r _ _ mw mh < <(geometry_of "$main")
+expect_at "the main window" "$main" $((primary_x + (1024 - mw) / 2)) $(((768 - mh) / 2))
+
+show_about() { # clicks " A propos" in the main window, once it is the active window
+    xdotool windowfocus --sync "$main"
+    xdotool mousemove --sync --window "$main" 440 358 click 1 # BitBtn2: 384,344, 113 x 30
+    about=""
+    about_up() {
+        about=$(window_named '^A propos$')
+        [ -n "$about" ]
+    }
+    wait_for 20 about_up
+    sleep 0.3
+}
+close_about() {
+    xdotool mousemove --sync --window "$about" 109 132 click 1 # BitBtn1, " Fermer": 64,120, 91 x 25
+    about_gone() { [ -z "$(window_named '^A propos$')" ]; }
+    wait_for 20 about_gone
+}
+
+# --- The main window on the left monitor: the about window first shows centred there. ---
+xdotool windowmove --sync "$main" 100 120
+show_about
+read -r _ _ aw ah < <(geometry_of "$about")
+expect_at "the about window, first shown from the left monitor," "$about" $(((1280 - aw) / 2)) $(((800 - ah) / 2))
+
+# --- Moved near the left monitor's bottom-right corner, closed; shown again from the primary
+#     monitor: the same offset there, pulled back inside its right and bottom edges. ---
+xdotool windowmove --sync "$about" 1000 620
+close_about
+xdotool windowmove --sync "$main" $((primary_x + 150)) 50
+show_about
+expect_at "the about window, shown again from the primary monitor," "$about" $((primary_x + 1024 - aw)) $((768 - ah))
+
+# --- Shown again from the same monitor: it stays where it was. ---
+xdotool windowmove --sync "$about" $((primary_x + 20)) 30
+close_about
+show_about
+expect_at "the about window, shown again from the same monitor," "$about" $((primary_x + 20)) 30
+
+# --- " Fermer" on the main window ends the program with exit code 0. ---
+xdotool windowfocus --sync "$main"
+xdotool mousemove --sync --window "$main" 592 359 click 1 # BitBtn3, " Fermer": 536,344, 113 x 30
+ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_for 20 ended
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after \" Fermer\""
+echo "$test_name: PASS"
