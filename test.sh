@@ -2,6 +2,7 @@
 # Installs what is missing, then builds and runs every test: the normal build (warnings as errors),
 # the same suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
 # and a short libFuzzer run of the engine.  --quick runs the normal build only.
+# --windows runs the Windows stage instead: cross-build, ZIP and tests under Wine (scripts/test-windows).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -9,7 +10,8 @@ quick=0
 for arg in "$@"; do
     case "$arg" in
         --quick) quick=1 ;;
-        *) echo "usage: ./test.sh [--quick]" >&2; exit 2 ;;
+        --windows) exec scripts/test-windows ;;
+        *) echo "usage: ./test.sh [--quick|--windows]" >&2; exit 2 ;;
     esac
 done
 
