@@ -37,8 +37,10 @@ program=$(find "$work/unzipped" -name DaviDiriz.exe)
 [ -n "$program" ] || fail "no DaviDiriz.exe in $zip"
 unset WINEPATH
 # The host's engine gives the prices to expect, so both builds must agree.
-g++ -std=c++20 -O1 -finput-charset=UTF-8 -I"$source_dir/valuation" "$here/prices.cpp" \
-    "$source_dir/valuation/valuation.cpp" -o "$work/prices"
+# shellcheck disable=SC2046
+g++ -std=c++20 -O1 -fPIC -finput-charset=UTF-8 -I"$source_dir/valuation" \
+    "$source_dir/tests/app/expected_prices.cpp" "$source_dir/valuation/valuation.cpp" \
+    $(pkg-config --cflags --libs Qt6Core) -o "$work/expected-prices"
 
 # --- A known desktop: a full-screen window of one colour that stays open. ---
 convert -size 1024x768 "xc:rgb($desktop_rgb)" "$work/desktop.png"
@@ -153,7 +155,7 @@ prices_shown() { [ "$(red_in 512 246 129 27)" -gt 5 ] && [ "$(red_in 512 286 129
 wait_for 20 prices_shown
 shot_png=${E2E_WINE_SCREENSHOT:-}
 [ -z "$shot_png" ] || import -window root "$shot_png"
-expected=$("$work/prices" 85000 9500)
+expected=$("$work/expected-prices" 2006 3 25 85000 9500) # the picker's stored date
 seen="$(read_field 576 259) $(read_field 576 299)"
 [ "$seen" = "$expected" ] || fail "the prices shown are '$seen', the engine gives '$expected'"
 echo "e2e-wine: both prices shown in red: $seen"
