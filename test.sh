@@ -4,6 +4,7 @@
 # installed, started and purged in a throwaway root), the same suite again under AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, and a short libFuzzer run of the engine.
 # --quick runs the formatting check and the normal build only.
+# --windows runs the Windows stage instead: cross-build, ZIP and tests under Wine (scripts/test-windows).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -11,7 +12,8 @@ quick=0
 for arg in "$@"; do
     case "$arg" in
         --quick) quick=1 ;;
-        *) echo "usage: ./test.sh [--quick]" >&2; exit 2 ;;
+        --windows) exec scripts/test-windows ;;
+        *) echo "usage: ./test.sh [--quick|--windows]" >&2; exit 2 ;;
     esac
 done
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Compiles the Windows .rc with a cross windres and checks the icon group, the manifest and the version record."""
+"""Checks the icon group, the manifest and the version record of the Windows resources: the .rc
+compiled with a cross windres, or those that the built .exe carries."""
 
 import argparse
 import os
@@ -52,6 +53,54 @@ def parse_res(data):
     # The first record is the empty one that marks a 32-bit .res file.
     if check(records and records[0][:2] == (0, 0) and not records[0][3], "no 32-bit .res marker"):
         records = records[1:]
+    return records
+
+
+def parse_exe(data):
+    """The resources of a PE executable as (type, name, language, data), from its .rsrc tree."""
+    if not check(data[:2] == b"MZ", "not an executable (no MZ header)"):
+        return []
+    (pe,) = struct.unpack_from("<I", data, 0x3C)
+    if not check(data[pe:pe + 4] == b"PE\0\0", "no PE signature"):
+        return []
+    _, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
+    optional = pe + 24
+    (magic,) = struct.unpack_from("<H", data, optional)
+    directories = optional + (112 if magic == 0x20B else 96)
+    rsrc_rva, rsrc_size = struct.unpack_from("<II", data, directories + 2 * 8)
+    if not check(rsrc_size > 0, "the executable has no resources"):
+        return []
+    table = optional + optional_size
+    spans = []
+    for s in range(sections):
+        _, virtual_size, rva, raw_size, raw_offset = struct.unpack_from("<8sIIII", data, table + 40 * s)
+        spans.append((rva, max(virtual_size, raw_size), raw_offset))
+
+    def offset_of(rva):
+        for start, size, raw in spans:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise ValueError(f"RVA {rva:#x} is in no section")
+
+    base = offset_of(rsrc_rva)
+
+    def entries(directory):
+        named, numbered = struct.unpack_from("<HH", data, base + directory + 12)
+        for e in range(named + numbered):
+            name, target = struct.unpack_from("<II", data, base + directory + 16 + 8 * e)
+            if name & 0x80000000:
+                at = base + (name & 0x7FFFFFFF)
+                (length,) = struct.unpack_from("<H", data, at)
+                name = data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
+            yield name, target
+
+    records = []
+    for rtype, names in entries(0):
+        for name, languages in entries(names & 0x7FFFFFFF):
+            for language, leaf in entries(languages & 0x7FFFFFFF):
+                rva, size = struct.unpack_from("<II", data, base + leaf)
+                at = offset_of(rva)
+                records.append((rtype, name, language, data[at:at + size]))
     return records
 
 
@@ -147,27 +196,38 @@ def check_version(records, version):
     check("Rodize Software".encode("utf-16-le") in data, "no CompanyName Rodize Software")
 
 
+def compile_rc(windres, rc):
+    with tempfile.TemporaryDirectory() as tmp:
+        res = os.path.join(tmp, "DaviDiriz.res")
+        # Debian's windres has no MinGW compiler to preprocess with; the host's cpp does the same.
+        command = [windres, "--preprocessor=cpp", "--preprocessor-arg=-xc",
+                   "--preprocessor-arg=-DRC_INVOKED", "-O", "res", rc, res]
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode != 0:
+            print(" ".join(command), done.stdout, done.stderr, sep="\n", file=sys.stderr)
+            raise SystemExit(1)
+        with open(res, "rb") as f:
+            return parse_res(f.read())
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--windres", required=True)
-    parser.add_argument("--rc", required=True)
+    parser.add_argument("--windres")
+    parser.add_argument("--rc")
+    parser.add_argument("--exe", help="check a built executable instead of compiling the .rc")
     parser.add_argument("--ico", required=True)
     parser.add_argument("--version", required=True, help="the project's version, e.g. 1.0")
     args = parser.parse_args()
     parts = args.version.split(".")
     version = ".".join(parts + ["0"] * (4 - len(parts)))
 
-    with tempfile.TemporaryDirectory() as tmp:
-        res = os.path.join(tmp, "DaviDiriz.res")
-        # Debian's windres has no MinGW compiler to preprocess with; the host's cpp does the same.
-        command = [args.windres, "--preprocessor=cpp", "--preprocessor-arg=-xc",
-                   "--preprocessor-arg=-DRC_INVOKED", "-O", "res", args.rc, res]
-        done = subprocess.run(command, capture_output=True, text=True)
-        if done.returncode != 0:
-            print(" ".join(command), done.stdout, done.stderr, sep="\n", file=sys.stderr)
-            return 1
-        with open(res, "rb") as f:
-            records = parse_res(f.read())
+    if args.exe:
+        with open(args.exe, "rb") as f:
+            records = parse_exe(f.read())
+    elif not (args.windres and args.rc):
+        parser.error("give --exe, or --windres and --rc")
+    else:
+        records = compile_rc(args.windres, args.rc)
 
     check_icon(records, args.ico)
     check_manifest(records, version)
