@@ -105,13 +105,18 @@ private slots:
     }
     void drawnInTheMeasuredFace() {
         QFETCH(QWidget*, widget);
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the named faces are the system's own, not their Linux stand-ins");
+#endif
         const QFont font = widget->font();
         // Without its foundry: "Z003 [urw]" is Z003.
         QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0),
                  measuredFace(font.family()));
     }
 
-    void captionFitsItsControl_data() { drawnInTheMeasuredFace_data(); }
+    void captionFitsItsControl_data() {
+        drawnInTheMeasuredFace_data();
+    }
     void captionFitsItsControl() {
         QFETCH(QWidget*, widget);
         const QString caption = captionOf(widget);

@@ -88,7 +88,9 @@ until main_up; do
     if [ "$n" -gt 40 ]; then sleep 0.2; fi
 done
 appeared=$(now_ms)
-[ -z "$(new_windows | grep -vx "$main" || true)" ] || fail "another window is visible beside the main window"
+others=$(new_windows | grep -vx "$main" || true)
+for w in $others; do echo "e2e-wine: other window $w: $(xwininfo -id "$w" | grep -E 'xwininfo|Absolute|Width|Height' | tr -s ' \n' ' ')"; done
+[ -z "$others" ] || fail "another window is visible beside the main window"
 echo "e2e-wine: main window appeared $((appeared - started)) ms after start; $n screenshots"
 
 fades=0
