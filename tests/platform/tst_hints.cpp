@@ -10,7 +10,6 @@
 #include <QToolTip>
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #include <windows.h>
 #endif
 
