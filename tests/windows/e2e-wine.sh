@@ -88,8 +88,14 @@ until main_up; do
     if [ "$n" -gt 40 ]; then sleep 0.2; fi
 done
 appeared=$(now_ms)
-others=$(new_windows | grep -vx "$main" || true)
-for w in $others; do echo "e2e-wine: other window $w: $(xwininfo -id "$w" | grep -E 'xwininfo|Absolute|Width|Height' | tr -s ' \n' ' ')"; done
+# Wine maps a 1 x 1 window of its own at -1,-1 that nobody can see; any other window counts.
+others=""
+for w in $(new_windows | grep -vx "$main" || true); do
+    read -r _ _ ow oh < <(geometry_of "$w")
+    [ "$ow" -le 1 ] && [ "$oh" -le 1 ] && continue
+    others="$others $w"
+    echo "e2e-wine: other window: $(xwininfo -id "$w" | grep -E 'xwininfo|Absolute|Width|Height' | tr -s ' \n' ' ')"
+done
 [ -z "$others" ] || fail "another window is visible beside the main window"
 echo "e2e-wine: main window appeared $((appeared - started)) ms after start; $n screenshots"
 
