@@ -26,3 +26,12 @@ wait_for() {
         sleep 0.02
     done
 }
+
+# After `app` is set to the program's process: its windows by title, and its first visible
+# window (the splash), kept in `splash`.
+window_of_app_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1 || true; }
+splash=""
+app_splash_up() {
+    splash=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
+    [ -n "$splash" ]
+}

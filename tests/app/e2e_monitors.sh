@@ -30,25 +30,19 @@ expect_at() { # NAME WINDOW X Y
     [ "$x $y" = "$3 $4" ] || fail "$1 (${w}x$h) is at $x,$y, not $3,$4"
     echo "$test_name: $1 at $x,$y"
 }
-window_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1 || true; }
 
 "$program" &
 app=$!
 pids+=("$app")
 
 # --- The splash on the primary monitor. ---
-splash=""
-splash_up() {
-    splash=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
-    [ -n "$splash" ]
-}
-wait_for 30 splash_up
+wait_for 30 app_splash_up
 expect_at "the splash" "$splash" $((primary_x + 351)) 306
 
 # --- The main window, first shown centred on the primary monitor. ---
 main=""
 main_up() {
-    main=$(window_named '^Davi Diriz 1\.0$')
+    main=$(window_of_app_named '^Davi Diriz 1\.0$')
     [ -n "$main" ]
 }
 wait_for 60 main_up
@@ -60,7 +54,7 @@ show_about() { # clicks " A propos" in the main window, once it is the active wi
     xdotool mousemove --sync --window "$main" 440 358 click 1 # BitBtn2: 384,344, 113 x 30
     about=""
     about_up() {
-        about=$(window_named '^A propos$')
+        about=$(window_of_app_named '^A propos$')
         [ -n "$about" ]
     }
     wait_for 20 about_up
@@ -68,7 +62,7 @@ show_about() { # clicks " A propos" in the main window, once it is the active wi
 }
 close_about() {
     xdotool mousemove --sync --window "$about" 109 132 click 1 # BitBtn1, " Fermer": 64,120, 91 x 25
-    about_gone() { [ -z "$(window_named '^A propos$')" ]; }
+    about_gone() { [ -z "$(window_of_app_named '^A propos$')" ]; }
     wait_for 20 about_gone
 }
 

@@ -61,19 +61,13 @@ check_centred() { # NAME WINDOW
         fail "$1: frame ${w}x$h at $x,$y, not centred at $(((1024 - w) / 2)),$(((768 - h) / 2))"
     echo "$test_name: $1: frame ${w}x$h centred at $x,$y"
 }
-window_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1 || true; }
 
 "$program" &
 app=$!
 pids+=("$app")
 
 # --- The splash: no frame, centred on the screen. ---
-splash=""
-splash_up() {
-    splash=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
-    [ -n "$splash" ]
-}
-wait_for 30 splash_up
+wait_for 30 app_splash_up
 read -r x y w h < <(client_geometry "$splash")
 [ "$x $y $w $h" = "351 306 322 156" ] || fail "splash at $x,$y, ${w}x$h, not 351,306 322x156"
 [ "$(frame_extents "$splash")" = "0 0 0 0" ] || fail "the splash got a frame: $(frame_extents "$splash")"
@@ -81,7 +75,7 @@ read -r x y w h < <(client_geometry "$splash")
 # --- The main window: centred by its frame. ---
 main=""
 main_up() {
-    main=$(window_named '^Davi Diriz 1\.0$')
+    main=$(window_of_app_named '^Davi Diriz 1\.0$')
     [ -n "$main" ] && [ -n "$(frame_extents "$main")" ]
 }
 wait_for 60 main_up
@@ -93,7 +87,7 @@ check_centred "main window" "$main"
 xdotool mousemove --sync --window "$main" 440 358 click 1 # BitBtn2, " A propos": 384,344, 113 x 30
 about=""
 about_up() {
-    about=$(window_named '^A propos$')
+    about=$(window_of_app_named '^A propos$')
     [ -n "$about" ] && [ -n "$(frame_extents "$about")" ]
 }
 wait_for 20 about_up
