@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #if DAVI_HAVE_XCB
 #include <QDeadlineTimer>
 #include <QThread>
@@ -106,6 +110,28 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
         }
         QThread::msleep(5);
     } while (!deadline.hasExpired());
+#elif defined(Q_OS_WIN)
+    // Windows sizes the frame of a created window before it is shown. The whole window rectangle
+    // counts, as Windows places it: Qt's own frame leaves out the resize borders that Windows 10
+    // draws invisible, and which other systems draw.
+    if (window == nullptr || window->handle() == nullptr) {
+        return std::nullopt;
+    }
+    const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    RECT outer{};
+    RECT client{};
+    POINT origin{0, 0};
+    if (GetWindowRect(hwnd, &outer) == FALSE || GetClientRect(hwnd, &client) == FALSE ||
+        ClientToScreen(hwnd, &origin) == FALSE) {
+        return std::nullopt;
+    }
+    const qreal ratio = window->devicePixelRatio();
+    const auto logical = [ratio](long pixels) {
+        return qRound(static_cast<qreal>(pixels) / ratio);
+    };
+    return QMargins(logical(origin.x - outer.left), logical(origin.y - outer.top),
+                    logical(outer.right - origin.x - client.right),
+                    logical(outer.bottom - origin.y - client.bottom));
 #else
     Q_UNUSED(window);
 #endif

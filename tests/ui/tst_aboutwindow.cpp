@@ -5,7 +5,25 @@
 #include <QWindow>
 #include <functional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
+// The rectangle that centring counts: on Windows the whole window, as the system reports it,
+// resize borders included; elsewhere the frame the window manager drew.
+QRect outerFrame(const QWidget* window) {
+#ifdef Q_OS_WIN
+    RECT r{};
+    GetWindowRect(reinterpret_cast<HWND>(window->winId()), &r);
+    const qreal ratio = window->devicePixelRatio();
+    return {qRound(r.left / ratio), qRound(r.top / ratio), qRound((r.right - r.left) / ratio),
+            qRound((r.bottom - r.top) / ratio)};
+#else
+    return window->frameGeometry();
+#endif
+}
+
 int aboutWindowCount() {
     int count = 0;
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
@@ -44,7 +62,7 @@ private slots:
         QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
         QVERIFY(Form2->isVisible());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const QRect frame = Form2->frameGeometry();
+        const QRect frame = outerFrame(Form2);
         QCOMPARE(frame.topLeft(), QPoint((screen.width() - frame.width()) / 2,
                                          (screen.height() - frame.height()) / 2));
         QCOMPARE(Form2->windowHandle()->transientParent(), Form1->windowHandle());
