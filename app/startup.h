@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "desktop.h"
+#include "pictures.h"
 #include "splash.h"
 
 #include <QIcon>
@@ -37,7 +38,7 @@ inline void PrepareDesktop() {
 
 // The program's icon, compiled into the program: its windows and its task-bar entry show it.
 inline QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/icons/DaviDiriz.ico"));
+    return QIcon(StoredPicture(":/icons/DaviDiriz.ico"));
 }
 
 // Shows the splash modally until it closes itself, then creates the main window (which becomes

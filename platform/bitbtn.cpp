@@ -2,6 +2,7 @@
 #include "bitbtn.h"
 
 #include "handlerguard.h"
+#include "pictures.h"
 
 #include <QBitmap>
 #include <QIcon>
@@ -20,10 +21,10 @@ void TBitBtn::setKind(Kind kind) {
     if (glyph_.isNull()) {
         switch (kind) {
         case bkHelp:
-            applyGlyph(QPixmap(QStringLiteral(":/buttons/help.xpm")));
+            applyGlyph(StoredPicture(":/buttons/help.xpm"));
             break;
         case bkClose:
-            applyGlyph(QPixmap(QStringLiteral(":/buttons/close.xpm")));
+            applyGlyph(StoredPicture(":/buttons/close.xpm"));
             break;
         case bkCustom:
             setIcon(QIcon());
