@@ -3,9 +3,14 @@
 
 For each round, alternating the two: the time from exec to the first window mapped (MapNotify on
 the root window, read through xev), the processor time the process had used by then (all its
-threads, from /proc: far steadier than the wall time on a loaded machine), and the resident
-memory once idle (the program: one second after its main window, the second window it maps;
-the bare window: one second after it maps). Prints medians and the ratios.  Usage: startup.py PROGRAM BARE_WINDOW [ROUNDS]  (DISPLAY set).
+threads: far steadier than the wall time on a loaded machine), and the resident memory once
+idle (the program: one second after its main window, the second window it maps; the bare
+window: one second after it maps). Prints medians and the ratios.
+
+The processor time comes from the probe (bench/map_probe.cpp, loaded with LD_PRELOAD) when one
+is given: read inside the process at its first map request. Otherwise it is read from /proc when
+the map is seen, which also counts what the process did meanwhile (the splash starts fading).
+Usage: startup.py PROGRAM BARE_WINDOW [ROUNDS [PROBE]]  (DISPLAY set).
 """
 import os
 import queue
@@ -77,15 +82,28 @@ class MapWatcher:
         self.xev.wait()
 
 
-def run_once(watcher, command, maps_before_idle):
+def run_once(watcher, command, maps_before_idle, probe=None):
     watcher.drain()
+    env = dict(os.environ)
+    report = None
+    if probe:
+        report = tempfile.NamedTemporaryFile(prefix="map-probe-", delete=False)
+        report.close()
+        os.unlink(report.name)
+        env.update(LD_PRELOAD=probe, DAVI_MAP_PROBE_OUT=report.name)
     start = time.monotonic()
-    process = subprocess.Popen([command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    process = subprocess.Popen([command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               env=env)
     watcher.pid = process.pid
     deadline = start + TIMEOUT
     try:
         mapped, cpu = watcher.next_map(deadline)
         first = mapped - start
+        if report:
+            # Written before the map request left the process, so it is there by now.
+            with open(report.name) as probed:
+                cpu = float(probed.read())
+            os.unlink(report.name)
         for _ in range(maps_before_idle - 1):
             watcher.next_map(deadline)
         time.sleep(IDLE_WAIT)
@@ -101,6 +119,7 @@ def main():
         sys.exit("usage: startup.py PROGRAM BARE_WINDOW [ROUNDS]  (with DISPLAY set)")
     program, bare = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 9
+    probe = sys.argv[4] if len(sys.argv) > 4 else None
     # A private runtime folder, as a desktop session gives every program.
     runtime = tempfile.TemporaryDirectory()
     os.chmod(runtime.name, 0o700)
@@ -109,11 +128,11 @@ def main():
     results = {"program": ([], [], []), "bare": ([], [], [])}
     try:
         # One untimed run of each fills the file cache; then the two alternate.
-        run_once(watcher, bare, 1)
-        run_once(watcher, program, 2)
+        run_once(watcher, bare, 1, probe)
+        run_once(watcher, program, 2, probe)
         for _ in range(rounds):
             for name, command, maps in (("bare", bare, 1), ("program", program, 2)):
-                ms, cpu, memory = run_once(watcher, command, maps)
+                ms, cpu, memory = run_once(watcher, command, maps, probe)
                 results[name][0].append(ms)
                 results[name][1].append(cpu)
                 results[name][2].append(memory)
@@ -121,7 +140,9 @@ def main():
         watcher.close()
 
     load = os.getloadavg()[0]
-    print(f"start-up, {rounds} alternating rounds, load average {load:.1f}")
+    where = "at the first map request (probe)" if probe else "when the map is seen (/proc)"
+    print(f"start-up, {rounds} alternating rounds, load average {load:.1f}; "
+          f"processor time {where}")
     medians = {}
     for name in ("bare", "program"):
         times, cpus, memories = results[name]

@@ -99,22 +99,24 @@ QImage ScaledToDevice(const QImage& picture, qreal ratio) {
 }
 
 void GrabScreen(const QRect& area, QImage& target) {
+    QScreen* const screen = QGuiApplication::primaryScreen();
+    const QRect onScreen = screen == nullptr
+                               ? QRect()
+                               : area & DeviceRect(QRect(QPoint(0, 0), screen->geometry().size()),
+                                                   screen->devicePixelRatio());
+    QImage copy = onScreen.isEmpty() ? QImage() : screenGrabber()(onScreen);
+    copy.setDevicePixelRatio(1.0);
+    // The usual case, the whole area on the screen: the copy is the target, with no white
+    // background to fill and paint over first.
+    if (onScreen == area && copy.size() == area.size() && copy.format() == QImage::Format_RGB32) {
+        target = std::move(copy);
+        return;
+    }
     target = QImage(area.size(), QImage::Format_RGB32);
     target.fill(Qt::white);
-    QScreen* const screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr || target.isNull()) {
+    if (copy.isNull() || target.isNull()) {
         return;
     }
-    const QRect onScreen = area & DeviceRect(QRect(QPoint(0, 0), screen->geometry().size()),
-                                             screen->devicePixelRatio());
-    if (onScreen.isEmpty()) {
-        return;
-    }
-    QImage copy = screenGrabber()(onScreen);
-    if (copy.isNull()) {
-        return;
-    }
-    copy.setDevicePixelRatio(1.0);
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect placed(onScreen.topLeft() - area.topLeft(), onScreen.size());

@@ -83,6 +83,7 @@ program=$(readlink -f "$root/usr/bin/davidiriz")
 # The title is derived from the file's name, so that name keeps its capitals.
 [ "$(basename "$program")" = DaviDiriz ] || fail "the program file is $(basename "$program")"
 [ ! -e "$root/usr/bin/DaviDiriz" ] || fail "a second, upper-case command is installed"
+"$src/tests/package/check-no-run-path.sh" "$program" || fail "the installed program carries a run path"
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 for path in "$desktop" "$metainfo" \
