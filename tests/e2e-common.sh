@@ -35,3 +35,37 @@ app_splash_up() {
     splash=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
     [ -n "$splash" ]
 }
+
+# expect_exit_0 PID SECONDS [OUTPUT_FILE]: waits up to SECONDS for the program PID, a child of
+# this shell, to end after " Fermer", and fails unless its exit code is 0 (quoting OUTPUT_FILE).
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+expect_exit_0() {
+    local status=0
+    wait_for "$2" process_ended "$1"
+    wait "$1" || status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "exit code $status after \" Fermer\"${3:+: $(cat "$3")}"
+    fi
+}
+
+# check_splash_states COUNT < STATES: one line for each of the COUNT screenshots, in order, as
+# tests/app/screen.py prints them. Each shows the desktop, a fade frame mixing desktop and picture, or the whole picture,
+# but the last, which may catch the main window coming up; at least one fade frame and one shot
+# of the held picture were caught.
+check_splash_states() {
+    local states i fades=0 holds=0
+    mapfile -t states
+    echo "$test_name: splash states seen: ${states[*]}"
+    [ "${#states[@]}" -eq "$1" ] || fail "${#states[@]} splash states read for $1 screenshots"
+    for ((i = 0; i < ${#states[@]}; i++)); do
+        case ${states[i]} in
+            fade*) fades=$((fades + 1)) ;;
+            picture) holds=$((holds + 1)) ;;
+            desktop) ;;
+            *) [ "$i" -eq $((${#states[@]} - 1)) ] ||
+                fail "screenshot $i shows neither desktop, fade frame nor picture" ;;
+        esac
+    done
+    [ "$fades" -gt 0 ] || fail "no screenshot caught a fade frame mixing desktop and picture"
+    [ "$holds" -gt 0 ] || fail "no screenshot showed the whole picture during the hold"
+}

@@ -68,11 +68,7 @@ text_at() {
 }
 close_program() {
     click 592 359 # BitBtn3, " Fermer"
-    ended() { ! kill -0 "$app" 2>/dev/null; }
-    wait_for 20 ended
-    local status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after \" Fermer\""
+    expect_exit_0 "$app" 20
 }
 # Control positions in the main window's client area.
 price1=(576 259) # Edit3

@@ -74,23 +74,9 @@ appeared=$(now_ms)
     fail "the splash is still visible beside the main window"
 echo "e2e: main window $main appeared $((appeared - started)) ms after start; $n screenshots"
 
-fades=0
-holds=0
 shots=()
 for ((i = 0; i < n; i++)); do shots+=("$work/shot-$i.rgb"); done
-mapfile -t states < <($screen states "$picture" "$desktop_rgb" 351 306 $screen_width "${shots[@]}")
-for ((i = 0; i < n; i++)); do
-    case ${states[i]} in
-        fade*) fades=$((fades + 1)) ;;
-        picture) holds=$((holds + 1)) ;;
-        desktop) ;;
-        # the last shot may catch the main window coming up
-        *) [ "$i" -eq $((n - 1)) ] || fail "screenshot $i shows neither desktop, fade frame nor picture" ;;
-    esac
-done
-echo "e2e: splash states seen: ${states[*]}"
-[ "$fades" -gt 0 ] || fail "no screenshot caught a fade frame mixing desktop and picture"
-[ "$holds" -gt 0 ] || fail "no screenshot showed the whole picture during the hold"
+check_splash_states "$n" < <($screen states "$picture" "$desktop_rgb" 351 306 $screen_width "${shots[@]}")
 
 # --- The main window: type a mileage and a guide value, calculate, read the two prices. ---
 read -r mx my mw mh < <(geometry_of "$main")
@@ -116,9 +102,5 @@ echo "e2e: both prices shown in red"
 
 # --- " Fermer" ends the program with exit code 0. ---
 click 592 359 # BitBtn3, " Fermer": 536,344, 113 x 30
-ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_for 20 ended
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after \" Fermer\""
+expect_exit_0 "$app" 20
 echo "e2e: PASS"

@@ -73,21 +73,7 @@ until main_up; do
     if [ "${#shots[@]}" -gt 40 ]; then sleep 0.3; fi
 done
 
-mapfile -t states < <($screen scaled "$picture" "$ratio" "$sx" "$sy" "$sw" "$sh" "${shots[@]}")
-echo "$test_name: splash states seen: ${states[*]}"
-fades=0
-holds=0
-for ((i = 0; i < ${#states[@]}; i++)); do
-    case ${states[i]} in
-        fade*) fades=$((fades + 1)) ;;
-        picture) holds=$((holds + 1)) ;;
-        desktop) ;;
-        # the last shot may catch the main window coming up
-        *) [ "$i" -eq $((${#states[@]} - 1)) ] || fail "shot $i shows neither desktop, fade frame nor picture" ;;
-    esac
-done
-[ "$fades" -gt 0 ] || fail "no shot caught a fade frame"
-[ "$holds" -gt 0 ] || fail "no shot showed the held picture"
+check_splash_states "${#shots[@]}" < <($screen scaled "$picture" "$ratio" "$sx" "$sy" "$sw" "$sh" "${shots[@]}")
 
 kill "$app" 2>/dev/null || true
 echo "$test_name: PASS"

@@ -118,9 +118,5 @@ echo "$test_name: after a click in the main window the about window stays above 
 
 # --- " Fermer" on the main window ends the program with exit code 0. ---
 xdotool mousemove --sync --window "$main" 592 359 click 1 # BitBtn3, " Fermer": 536,344, 113 x 30
-ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_for 20 ended
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after \" Fermer\""
+expect_exit_0 "$app" 20
 echo "$test_name: PASS"

@@ -44,9 +44,5 @@ if [ "$status" -ne 0 ]; then
     fail "the screen reader's view or actions did not match (above)"
 fi
 
-ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_for 20 ended
-code=0
-wait "$app" || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code after \" Fermer\": $(cat "$work/output")"
+expect_exit_0 "$app" 20 "$work/output"
 echo "screenreader: PASS"

@@ -75,11 +75,7 @@ run_once() {
     echo "writes_nothing: both prices shown"
 
     click 592 359 # BitBtn3, " Fermer": 536,344, 113 x 30
-    local status=0
-    ended() { ! kill -0 "$traced" 2>/dev/null; }
-    wait_for 60 ended
-    wait "$traced" || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after \" Fermer\": $(cat "$dir/output")"
+    expect_exit_0 "$traced" 60 "$dir/output"
 
     local verdict=(python3 "$here/check_trace.py" "$dir/trace" --display "$display_number")
     [ -z "$bus" ] || verdict+=(--bus "$bus")

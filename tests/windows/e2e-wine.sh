@@ -99,22 +99,9 @@ done
 [ -z "$others" ] || fail "another window is visible beside the main window"
 echo "e2e-wine: main window appeared $((appeared - started)) ms after start; $n screenshots"
 
-fades=0
-holds=0
 shots=()
 for ((i = 0; i < n; i++)); do shots+=("$work/shot-$i.rgb"); done
-mapfile -t states < <($screen states "$picture" "$desktop_rgb" 351 306 $screen_width "${shots[@]}")
-for ((i = 0; i < n; i++)); do
-    case ${states[i]} in
-        fade*) fades=$((fades + 1)) ;;
-        picture) holds=$((holds + 1)) ;;
-        desktop) ;;
-        *) [ "$i" -eq $((n - 1)) ] || fail "screenshot $i shows neither desktop, fade frame nor picture" ;;
-    esac
-done
-echo "e2e-wine: splash states seen: ${states[*]}"
-[ "$fades" -gt 0 ] || fail "no screenshot caught a fade frame mixing desktop and picture"
-[ "$holds" -gt 0 ] || fail "no screenshot showed the whole picture during the hold"
+check_splash_states "$n" < <($screen states "$picture" "$desktop_rgb" 351 306 $screen_width "${shots[@]}")
 # The hold is three 1000 ms ticks after a one-second fade; Wine must not stretch it.
 [ $((appeared - mapped)) -lt 6000 ] || fail "the splash stayed $((appeared - mapped)) ms"
 
@@ -195,9 +182,5 @@ kill -0 "$app" 2>/dev/null || fail "the program ended after the error box"
 
 # --- " Fermer" ends the program with exit code 0. ---
 click 592 359 # BitBtn3, " Fermer"
-ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_for 20 ended
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after \" Fermer\""
+expect_exit_0 "$app" 20
 echo "e2e-wine: PASS"
