@@ -109,11 +109,12 @@ def act(node, name):
     Atspi.Action.do_action(node, index)
 
 
-def window(app, name):
-    """The visible top-level window of `app` with this name, or None."""
+def window(app, name, role=None):
+    """The visible top-level window of `app` with this name (and role), or None."""
     for child in children(app):
         try:
-            if child.get_name() == name and states(child).contains(S.SHOWING):
+            if child.get_name() == name and states(child).contains(S.SHOWING) and \
+                    role in (None, child.get_role_name()):
                 return child
         except GLib.Error:
             continue  # closed while being read
@@ -143,7 +144,8 @@ def main():
         return None
 
     app = wait_for("the program on the accessibility bus", the_app, 60)
-    main_window = wait_for("the main window", lambda: window(app, "Davi Diriz 1.0"), 60)
+    # The splash bears the same name, as a dialog.
+    main_window = wait_for("the main window", lambda: window(app, "Davi Diriz 1.0", "frame"), 60)
 
     # Windows: role and name.
     check("main window role", main_window.get_role_name(), "frame")
