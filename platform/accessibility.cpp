@@ -189,9 +189,15 @@ public:
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
-        return masked(startOffset, endOffset) ? QString()
-                                              : QAccessibleTextInterface::textAtOffset(
-                                                    offset, boundary, startOffset, endOffset);
+        if (masked(startOffset, endOffset)) {
+            return {};
+        }
+        // An empty field is one empty line; Qt 6.8 answers no range at all, 6.4 this one.
+        if (characterCount() == 0) {
+            *startOffset = *endOffset = 0;
+            return {};
+        }
+        return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
     }
 
     // Selection and cursor
