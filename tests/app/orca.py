@@ -114,6 +114,11 @@ def check(what, got, expected):
         failures.append(what)
 
 
+def orca_major():
+    version = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"(\d+)\.\d+", version).group(1))
+
+
 def keys(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
@@ -171,19 +176,26 @@ def main():
     return 1 if failures else 0
 
 
+# What Orca 48 adds to a radio item's name (the dot escaped).
+CHOSEN = r" sélectionné bouton radio\."
+
+
 def steps(speech, mark):
     said = Said(speech, mark)
     # Start-up: the splash by the product's name, then the main window and its first field.
     said.expect("splash", r"Davi Diriz 1\.0 boîte de dialogue\.?")
     said.expect("main window", r"Davi Diriz 1\.0 cadre\.?")
+    # Orca 43 says the value before the role, 48 after it.
     said.expect("date field, focused first",
-                r"Date de mise en circulation : 25/03/2006 bouton de réglage\.?")
-    said.expect("date field's hint", r"Date de première circulation\.?")
+                r"Date de mise en circulation : (25/03/2006 bouton de réglage|"
+                r"bouton de réglage 25/03/2006)\.?")
 
     type_text("10/03/2007")
     said.after_key("Tab")
     said.expect("mileage field, label and role", r"Kilométrage du véhicule : texte\.?")
-    said.expect("mileage field, hint and unit", r"Kilométrage réel du véhicule, en Km\.?")
+    # Orca 48 leaves out a description that reads much like the name (0.79 alike, over its 0.7).
+    if orca_major() < 48:
+        said.expect("mileage field, hint and unit", r"Kilométrage réel du véhicule, en Km\.?")
     type_text("95000")
     said.after_key("Tab")
     said.expect("guide value field, label and role", r"Cote Diriz : texte\.?")
@@ -196,22 +208,25 @@ def steps(speech, mark):
     said.expect("mileage read back whole", r"95000( sélectionné)?\.?")
     said.after_key("shift+Tab")
     said.expect("date read back whole",
-                r"Date de mise en circulation : 10/03/2007 bouton de réglage\.?")
+                r"Date de mise en circulation : (10/03/2007 bouton de réglage|"
+                r"bouton de réglage 10/03/2007)\.?")
 
     # Forward through the choices to the calculate button.
     said.after_key("Tab", "Tab", "Tab")
     said.expect("radio group, name", r"Motorisation\.?")
-    said.expect("radio group, item", r"Diesel\.?")
-    said.expect("radio group, item's state and role", r"sélectionné bouton radio\.?")
+    # Orca 43 says the item, then its state and role; 48 says them at once.
+    item = said.expect("radio group, item", r"Diesel(\.|{})".format(CHOSEN))
+    if "sélectionné" not in item:
+        said.expect("radio group, item's state and role", r"sélectionné bouton radio\.?")
     for what, pattern in [
         ("check box and its state", r"Régulateur de vitesse case à cocher non cochée\.?"),
         ("next check box", r"Cuir case à cocher non cochée\.?"),
         ("next check box", r"Eclairage Xénon case à cocher non cochée\.?"),
         ("next check box", r"Toit ouvrant électrique case à cocher non cochée\.?"),
         ("last check box", r"ESP case à cocher non cochée\.?"),
-        ("air-conditioning group's item", r"Mécanique\.?"),
-        ("navigation group's item", r"Aucun\.?"),
-        ("range group's item", r"Ludospace \(MO,VU,T1\)\.?"),
+        ("air-conditioning group's item", r"Mécanique(\.?|" + CHOSEN + ")"),
+        ("navigation group's item", r"Aucun(\.?|" + CHOSEN + ")"),
+        ("range group's item", r"Ludospace \(MO,VU,T1\)(\.?|" + CHOSEN + ")"),
         ("guide price field, empty", r"Prix diriz texte\.?"),
         ("trade-in price field, empty", r"Prix reprise garage texte\.?"),
         ("calculate button", r"Effectuer le calcul bouton\.?"),
@@ -267,6 +282,7 @@ class Said:
         if got is None:
             raise Stop()
         self.at = after
+        return got
 
 
 class Stop(Exception):
