@@ -7,7 +7,8 @@ class QAccessibleInterface;
 class QObject;
 class QWidget;
 
-// Gives Qt the accessible interfaces of our forms, radio groups and picture buttons.
+// Gives Qt the accessible interfaces of our forms, radio groups, picture buttons, line edits and
+// date fields.
 QAccessibleInterface* platformAccessibleFactory(const QString& className, QObject* object);
 
 // The label that shows `field`'s unit: a sibling label whose dynamic property "unitOf" names the

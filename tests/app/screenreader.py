@@ -77,9 +77,17 @@ def descendants(node):
         yield from descendants(child)
 
 
+def role_of(node):
+    """The node's role as libatspi 2.46 names it. 2.56 (Debian 13) names the push-button role
+    (43, unchanged) "button", and Qt 6.8 says so too."""
+    if node.get_role() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return node.get_role_name()
+
+
 def find(root, role, name):
     """The one descendant of `root` with this role and name, or None."""
-    found = [n for n in descendants(root) if n.get_role_name() == role and n.get_name() == name]
+    found = [n for n in descendants(root) if role_of(n) == role and n.get_name() == name]
     return found[0] if len(found) == 1 else None
 
 
@@ -109,11 +117,12 @@ def act(node, name):
     Atspi.Action.do_action(node, index)
 
 
-def window(app, name):
-    """The visible top-level window of `app` with this name, or None."""
+def window(app, name, role=None):
+    """The visible top-level window of `app` with this name (and role), or None."""
     for child in children(app):
         try:
-            if child.get_name() == name and states(child).contains(S.SHOWING):
+            if child.get_name() == name and states(child).contains(S.SHOWING) and \
+                    role in (None, role_of(child)):
                 return child
         except GLib.Error:
             continue  # closed while being read
@@ -143,10 +152,11 @@ def main():
         return None
 
     app = wait_for("the program on the accessibility bus", the_app, 60)
-    main_window = wait_for("the main window", lambda: window(app, "Davi Diriz 1.0"), 60)
+    # The splash bears the same name, as a dialog.
+    main_window = wait_for("the main window", lambda: window(app, "Davi Diriz 1.0", "frame"), 60)
 
     # Windows: role and name.
-    check("main window role", main_window.get_role_name(), "frame")
+    check("main window role", role_of(main_window), "frame")
     check("main window name", main_window.get_name(), "Davi Diriz 1.0")
 
     # Entries: name, labelled-by (the visible label first), description, focusable, editable.
@@ -191,7 +201,7 @@ def main():
         check(f"radio group {name!r} found once", group is not None, True)
         if group is None:
             continue
-        buttons = [c for c in children(group) if c.get_role_name() == "radio button"]
+        buttons = [c for c in children(group) if role_of(c) == "radio button"]
         check(f"radio group {name!r} items", [b.get_name() for b in buttons], items)
         check(f"radio group {name!r} checked",
               [b.get_name() for b in buttons if states(b).contains(S.CHECKED)], [selected])
@@ -202,7 +212,7 @@ def main():
     boxes = ["Régulateur de vitesse", "Cuir", "Eclairage Xénon", "Toit ouvrant électrique", "ESP"]
     options = find(main_window, "panel", "Options valorisantes")
     check("options group found once", options is not None, True)
-    found_boxes = [c for c in children(options) if c.get_role_name() == "check box"] if options else []
+    found_boxes = [c for c in children(options) if role_of(c) == "check box"] if options else []
     check("check boxes", [b.get_name() for b in found_boxes], boxes)
     for box in found_boxes:
         check(f"check box {box.get_name()!r} unticked", states(box).contains(S.CHECKED), False)
@@ -245,9 +255,9 @@ def main():
     # A text that is no number: the error box, read and closed through AT-SPI.
     act(button["Effectuer le calcul"], "Press")
     box = wait_for("the error box", lambda: window(app, "Davidiriz"))
-    check("error box role", box.get_role_name(), "alert")
+    check("error box role", role_of(box), "alert")
     check("error box name", box.get_name(), "Davidiriz")
-    message = [n.get_name() for n in descendants(box) if n.get_role_name() == "label"]
+    message = [n.get_name() for n in descendants(box) if role_of(n) == "label"]
     check("error box message", "'abc' n'est pas une valeur entière correcte." in message, True)
     ok = find(box, "push button", "OK")
     check("error box OK button found once", ok is not None, True)
@@ -302,10 +312,10 @@ def main():
     # --- The about window: a dialog named by its title, closed by its own " Fermer". ---
     act(button["A propos"], "Press")
     about = wait_for("the about window", lambda: window(app, "A propos"))
-    check("about window role", about.get_role_name(), "dialog")
+    check("about window role", role_of(about), "dialog")
     check("about window name", about.get_name(), "A propos")
     check("about window labels",
-          [n.get_name() for n in descendants(about) if n.get_role_name() == "label"],
+          [n.get_name() for n in descendants(about) if role_of(n) == "label"],
           ["Davi Diriz 1.0", "Rodize Software"])
     close_about = find(about, "push button", "Fermer")
     check("about window button found once", close_about is not None, True)

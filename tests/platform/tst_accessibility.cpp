@@ -1,7 +1,8 @@
 // What assistive technology is given: form roles, radio-group names, button names and actions,
-// units in the descriptions.
+// units in the descriptions, the text of entry fields as screen readers walk it.
 #include "accessibility.h"
 #include "bitbtn.h"
+#include "datetimepicker.h"
 #include "form.h"
 #include "hints.h"
 #include "radiogroup.h"
@@ -52,6 +53,24 @@ struct FieldWithUnit {
     QLineEdit field{&window};
     QLineEdit other{&window};
     QLabel unit{QStringLiteral("Km"), &window};
+};
+
+// An entry of the kind named ("edit", "read-only edit" as the prices, "date") showing `text`.
+struct Entry {
+    Entry(const QString& kind, const QString& text) {
+        if (kind == QLatin1String("date")) {
+            date.setDate(QDate::fromString(text, QStringLiteral("dd/MM/yyyy")));
+            widget = &date;
+        } else {
+            edit.setReadOnly(kind == QLatin1String("read-only edit"));
+            edit.setText(text);
+            widget = &edit;
+        }
+    }
+    QWidget window;
+    QLineEdit edit{&window};
+    TDateTimePicker date{&window};
+    QWidget* widget = nullptr;
 };
 } // namespace
 
@@ -161,6 +180,91 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         accessible(&button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    // Screen readers find a line by walking the attribute runs: an empty run at every offset
+    // made Orca read "2026" for 20262.
+    void entryTextIsOneAttributeRunReadWhole_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("mileage, at its first digit") << "edit"
+                                                     << "95000" << 0;
+        QTest::newRow("mileage, at its last digit") << "edit"
+                                                    << "95000" << 4;
+        QTest::newRow("mileage, after its end") << "edit"
+                                                << "95000" << 5;
+        QTest::newRow("price, inside") << "read-only edit"
+                                       << "20262" << 2;
+        QTest::newRow("price, at its last digit") << "read-only edit"
+                                                  << "17222" << 4;
+        QTest::newRow("text with a blank") << "edit"
+                                           << "12 000" << 3;
+        QTest::newRow("empty field") << "edit"
+                                     << "" << 0;
+        QTest::newRow("date, at its first digit") << "date"
+                                                  << "10/03/2007" << 0;
+        QTest::newRow("date, at the year's last digit") << "date"
+                                                        << "10/03/2007" << 9;
+    }
+    void entryTextIsOneAttributeRunReadWhole() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, offset);
+        Entry entry(kind, text);
+        QAccessibleInterface* const iface = accessible(entry.widget);
+        QCOMPARE(iface->role(), kind == "date" ? QAccessible::SpinBox : QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Value), text);
+        QAccessibleTextInterface* const textIface = iface->textInterface();
+        QVERIFY(textIface != nullptr);
+        QCOMPARE(textIface->characterCount(), text.size());
+
+        int start = -1;
+        int end = -1;
+        QCOMPARE(textIface->attributes(offset, &start, &end), QString());
+        QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+        QCOMPARE(textIface->text(start, end), text);
+
+        start = end = -1;
+        QCOMPARE(textIface->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), text);
+        QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+        if (offset < text.size()) {
+            QCOMPARE(textIface->textAtOffset(offset, QAccessible::CharBoundary, &start, &end),
+                     text.mid(offset, 1));
+            QCOMPARE(std::pair(start, end), std::pair(offset, offset + 1));
+        }
+    }
+
+    void entryIsEditedThroughItsInterfaceUnlessReadOnly_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("afterReplace");
+        QTest::newRow("mileage") << "edit"
+                                 << "95000" << true << "85000";
+        QTest::newRow("price") << "read-only edit"
+                               << "20262" << false << "20262";
+    }
+    void entryIsEditedThroughItsInterfaceUnlessReadOnly() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, editable);
+        QFETCH(QString, afterReplace);
+        Entry entry(kind, text);
+        QAccessibleInterface* const iface = accessible(entry.widget);
+        QCOMPARE(bool(iface->state().editable), editable);
+        QCOMPARE(bool(iface->state().readOnly), !editable);
+        QVERIFY(!iface->state().passwordEdit);
+        iface->editableTextInterface()->replaceText(0, 1, QStringLiteral("8"));
+        QCOMPARE(entry.edit.text(), afterReplace);
+        QAccessibleTextInterface* const textIface = iface->textInterface();
+        textIface->setSelection(0, 1, 3);
+        int start = -1;
+        int end = -1;
+        textIface->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, 3));
+        QCOMPARE(entry.edit.selectedText(), afterReplace.mid(1, 2));
+        QCOMPARE(textIface->cursorPosition(), entry.edit.cursorPosition());
     }
 
     void unitFollowsTheHintInTheDescription_data() {

@@ -383,6 +383,9 @@ void TestSplash::definitionAndPictures() {
     QCOMPARE(splash.objectName(), QStringLiteral("Splashfrm"));
     QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(splash.windowType(), Qt::SplashScreen);
+    // Screen readers announce it by the product's name; it shows no title.
+    QCOMPARE(splash.accessibleName(), QStringLiteral("Davi Diriz 1.0"));
+    QCOMPARE(splash.windowTitle(), QString());
     QCOMPARE(splash.FadeTimer->Tag, 80);
     QCOMPARE(splash.FadeTimer->interval(), 10);
     QCOMPARE(splash.FadeTimer->timerType(), Qt::PreciseTimer);

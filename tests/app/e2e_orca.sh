@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real program as a blind user meets it: Orca itself, speaking French, on a desktop of our
+# own (openbox gives the windows the keyboard focus), with a private session bus and its
+# accessibility bus, the screen-reader switch on before the program starts. orca.py drives the
+# program from the keyboard only and checks what Orca said; " Fermer" must end it with code 0.
+# Usage: e2e_orca.sh PROGRAM EXPECTED_PRICES   (DISPLAY: an X server with no window manager yet)
+set -euo pipefail
+
+program=$1
+expected_prices=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Orca and the GObject bindings belong to the system's Python, whatever python3 is first on the PATH.
+python=/usr/bin/python3
+
+test_name=e2e_orca
+# shellcheck source=../e2e-common.sh
+source "$here/../e2e-common.sh"
+
+command -v orca >/dev/null || fail "orca is not installed (scripts/install-deps installs it)"
+# Orca refuses to start while another Orca of the same user runs, and its --replace would kill
+# that one: on a shared machine, wait for the user's other Orca to end, and never stop it.
+other_orca_gone() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
+if ! other_orca_gone; then
+    echo "$test_name: another Orca of this user runs; waiting for it to end"
+    deadline=$(($(now_ms) + 300000))
+    until other_orca_gone; do
+        if [ "$(now_ms)" -ge "$deadline" ]; then
+            echo "$test_name: SKIP: another Orca of this user still runs" >&2
+            exit 77
+        fi
+        sleep 1
+    done
+fi
+
+export HOME=$work/home
+mkdir "$HOME"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+# What Orca says and the program's dates, in French.
+export LANG=fr_FR.UTF-8 LANGUAGE=fr LC_ALL=fr_FR.UTF-8
+
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 30 wm_ready
+
+dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
+    3>"$work/bus-address" 2>"$work/bus.log" &
+pids+=($!)
+wait_for 30 test -s "$work/bus-address"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
+
+bus_call() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@" >/dev/null; }
+wait_for 30 bus_call org.a11y.Bus.GetAddress
+bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+    string:ScreenReaderEnabled variant:boolean:true
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY NO_AT_BRIDGE
+
+read -r guide trade_in < <("$expected_prices" 2007 3 10 95000 9800)
+status=0
+"$python" "$here/orca.py" "$program" "$work" "$guide" "$trade_in" || status=$?
+[ "$status" -eq 0 ] || fail "what Orca said did not match (above)"
+echo "$test_name: PASS"
