@@ -2,6 +2,7 @@
 #include "splash.h"
 
 #include "handlerguard.h"
+#include "splashwindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -245,6 +246,11 @@ void TSplashfrm::showEvent(QShowEvent* event) {
 
 void TSplashfrm::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
+    if (showing) {
+        // Told before the first mapping, while the window manager still reads it.
+        winId();
+        KeepOutOfTaskBar(windowHandle());
+    }
     QDialog::setVisible(visible);
     // Checked once showing is over: Qt runs the pending events of a splash window while showing
     // it, and a close handled there would leave exec() waiting with the window already gone.
