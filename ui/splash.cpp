@@ -2,6 +2,7 @@
 #include "splash.h"
 
 #include "handlerguard.h"
+#include "splashwindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -146,11 +147,16 @@ void BlendBitmaps(QImage& Dest, QImage& Source, std::uint8_t SourceWeight) {
 
 TSplashfrm::TSplashfrm(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), FadeTimer(new TTimer(this)),
-      HideTimer(new TTimer(this)) {
+      HideTimer(new TTimer(this)), fadeWay_(HowToFade()) {
     setupUi(this);
     // The definition's purple is never painted: the window shows the screen copy or the picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    if (fadeWay_ == FadeWay::ThroughCompositor) {
+        // What the window leaves transparent shows what is behind it, so it is not opaque.
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     setModal(true);
 
     FadeTimer->setObjectName(QStringLiteral("FadeTimer"));
@@ -186,8 +192,10 @@ void TSplashfrm::FormShow(QObject*) {
     const int Top = CentredOrigin(screen.height(), height());
     move(screen.topLeft() + QPoint(Left, Top));
     // On a scaled screen the copy and every frame are made of the device pixels the window covers.
-    GrabScreen(DeviceRect(QRect(Left, Top, width(), height()), ratio), ScreenShot);
-    ScreenShot.setDevicePixelRatio(ratio);
+    if (fadeWay_ == FadeWay::OverScreenCopy) {
+        GrabScreen(DeviceRect(QRect(Left, Top, width(), height()), ratio), ScreenShot);
+        ScreenShot.setDevicePixelRatio(ratio);
+    }
     SplashCopy = ScaledToDevice(SplashCopy, ratio);
     FadeTimer->setEnabled(true);
 }
@@ -198,7 +206,13 @@ void TSplashfrm::FadeTimerTimer(QObject*) {
         Splashimg->show();
     }
     Splashimg->setPicture(SplashCopy);
-    BlendBitmaps(Splashimg->Picture(), ScreenShot, static_cast<std::uint8_t>(100 - FadeProgress));
+    if (fadeWay_ == FadeWay::ThroughCompositor) {
+        // The compositor blends the picture over whatever is behind the window at this moment.
+        Splashimg->setOpacity(FadeProgress / 100.0);
+    } else {
+        BlendBitmaps(Splashimg->Picture(), ScreenShot,
+                     static_cast<std::uint8_t>(100 - FadeProgress));
+    }
     // One frame per tick: paint now rather than leave it to the next pass of the loop.
     Splashimg->repaint();
     if (FadeProgress >= 100) {
@@ -232,6 +246,11 @@ void TSplashfrm::showEvent(QShowEvent* event) {
 
 void TSplashfrm::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
+    if (showing) {
+        // Told before the first mapping, while the window manager still reads it.
+        winId();
+        KeepOutOfTaskBar(windowHandle());
+    }
     QDialog::setVisible(visible);
     // Checked once showing is over: Qt runs the pending events of a splash window while showing
     // it, and a close handled there would leave exec() waiting with the window already gone.
@@ -252,8 +271,14 @@ void TSplashfrm::closeEvent(QCloseEvent* event) {
 }
 
 void TSplashfrm::paintEvent(QPaintEvent*) {
-    // Until the first tick the window shows the screen copy, so its appearance changes nothing.
+    // Until the first tick the window shows the screen copy, or nothing at all through a
+    // compositor, so its appearance changes nothing.
     QPainter painter(this);
+    if (fadeWay_ == FadeWay::ThroughCompositor) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        return;
+    }
     painter.drawImage(0, 0, ScreenShot);
 }
 

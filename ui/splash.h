@@ -1,6 +1,7 @@
 // The splash window: the maker's picture fading in over the desktop, then held for three seconds.
 #pragma once
 
+#include "compositor.h"
 #include "timer.h"
 #include "ui_splash.h"
 
@@ -38,6 +39,8 @@ protected:
 private:
     void closeIfStalled();
     bool closing_ = false;
+    // Chosen once, before the window exists: a translucent window needs a visual with alpha.
+    const FadeWay fadeWay_;
 };
 
 inline TSplashfrm* Splashfrm = nullptr;

@@ -30,10 +30,19 @@ public:
 
     QSize sizeHint() const override { return picture_.deviceIndependentSize().toSize(); }
 
+    // Below 1 the picture is drawn that much opaque over nothing, in a translucent window, for the
+    // compositor to blend over what is behind; 1 (the default) draws it as it is.
+    qreal Opacity() const { return opacity_; }
+    void setOpacity(qreal opacity);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture at the opacity, alpha premultiplied.
+    QImage translucent() const;
+
     QImage picture_;
     bool daviSize_ = false;
+    qreal opacity_ = 1.0;
 };
