@@ -2,9 +2,13 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "displayserver.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
+    if (!UseReachableDisplay(argc > 0 ? argv[0] : nullptr)) {
+        return 1;
+    }
     ProgramNameOnly arguments(argc, argv);
     TApplication application(arguments.count(), arguments.values());
     PrepareDesktop();

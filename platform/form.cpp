@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>
+#include <optional>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
@@ -73,23 +74,53 @@ void TForm::placeBeforeShowing() {
     // Before the first mapping Qt cannot know the frame; the window manager tells what it will be.
     const QRect client = geometry();
     const QRect outside = frameGeometry();
+    const std::optional<QMargins> told =
+        first ? RequestFrameExtents(windowHandle()) : std::optional<QMargins>();
     const QMargins frame =
-        first ? RequestFrameExtents(windowHandle()).value_or(QMargins())
+        first ? told.value_or(likelyFrame())
               : QMargins(client.left() - outside.left(), client.top() - outside.top(),
                          outside.right() - client.right(), outside.bottom() - client.bottom());
     const QSize outer = size().grownBy(frame);
-    QRect placed(first ? CentredOn(primary->geometry(), outer) : outside.topLeft(), outer);
+    QRect monitor = primary->geometry();
+    QRect placed(first ? CentredOn(monitor, outer) : outside.topLeft(), outer);
 
     const QWidget* const active = QApplication::activeWindow();
     if (followsActiveWindow_ && active != nullptr && active != this) {
         const QScreen* const target = monitorOf(active->frameGeometry(), active->screen());
         const QScreen* const own = monitorOf(placed, primary);
         if (target != nullptr && target != own) {
-            placed.moveTopLeft(first ? CentredOn(target->geometry(), outer)
-                                     : CarriedOver(placed, own->geometry(), target->geometry()));
+            monitor = target->geometry();
+            placed.moveTopLeft(first ? CentredOn(monitor, outer)
+                                     : CarriedOver(placed, own->geometry(), monitor));
         }
     }
     if (first || placed.topLeft() != outside.topLeft()) {
         setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
     }
+    if (first && !told) {
+        centreAgainWhenFrameArrives(monitor, frame);
+    }
+}
+
+// A window manager that tells frames only after mapping most likely gives this window the frame
+// it gave the main window: the about window then appears where it stays.
+QMargins TForm::likelyFrame() const {
+    const QWidget* const main = Application != nullptr ? Application->MainForm() : nullptr;
+    if (main == nullptr || main == this || !main->isVisible() || main->windowHandle() == nullptr) {
+        return {};
+    }
+    return main->windowHandle()->frameMargins();
+}
+
+void TForm::centreAgainWhenFrameArrives(const QRect& monitor, const QMargins& assumed) {
+    const QPoint clientPlace = geometry().topLeft();
+    WhenFrameExtentsArrive(windowHandle(), [this, monitor, assumed,
+                                            clientPlace](const QMargins& frame) {
+        // Moved meanwhile, by the user or by the window manager's own placement: left there.
+        if (frame == assumed || !isVisible() || geometry().topLeft() != clientPlace) {
+            return;
+        }
+        setGeometry(QRect(
+            CentredOn(monitor, size().grownBy(frame)) + QPoint(frame.left(), frame.top()), size()));
+    });
 }

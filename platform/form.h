@@ -18,9 +18,10 @@ public:
     void DoCreate();
 
     // Places the window before it appears: its outer frame centred on the primary screen the first
-    // time, later where it was. Windows that follow the active window (the about window) are also
-    // brought onto the monitor of the program's active window: centred there the first time,
-    // later at the same offset from its corner as on their own monitor.
+    // time, later where it was. Where the window manager tells the frame only once the window is
+    // up, the window is centred again by that frame, once. Windows that follow the active window
+    // (the about window) are also brought onto the monitor of the program's active window: centred
+    // there the first time, later at the same offset from its corner as on their own monitor.
     void setVisible(bool visible) override;
 
 signals:
@@ -36,6 +37,8 @@ protected:
 
 private:
     void placeBeforeShowing();
+    QMargins likelyFrame() const;
+    void centreAgainWhenFrameArrives(const QRect& monitor, const QMargins& assumed);
 
     bool placed_ = false;
     bool followsActiveWindow_ = false;

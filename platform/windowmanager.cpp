@@ -1,5 +1,6 @@
-// What a top-level window needs from the X11 window manager before it is mapped: the frame it
-// will get, and the transient hint that Qt writes for dialog-type windows only.
+// What a top-level window needs from the window manager around its mapping: the frame it will get
+// (in advance, or as soon as it is told), and on X11 the transient hint that Qt writes for
+// dialog-type windows only.
 #include "windowmanager.h"
 
 #include <QGuiApplication>
@@ -10,10 +11,13 @@
 #endif
 
 #if DAVI_HAVE_XCB
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <xcb/xcb.h>
@@ -53,8 +57,8 @@ std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t win
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
-// A running window manager that says it estimates frames for windows not yet mapped.
-bool answersFrameRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) {
+// A running window manager that lists `feature` among what it supports.
+bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
     const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
     // The check window names itself while its window manager lives; a stale root property does not.
     const auto wm = windowProperty(c, root, check);
@@ -68,8 +72,89 @@ bool answersFrameRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t req
     const auto* const atoms =
         static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
     const int count = xcb_get_property_value_length(supported.get()) / 4;
-    return std::find(atoms, atoms + count, request) != atoms + count;
+    return std::find(atoms, atoms + count, feature) != atoms + count;
 }
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The frame the window manager has published on `window`, in logical pixels.
+std::optional<QMargins> publishedFrame(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents,
+                                       qreal ratio) {
+    const auto reply = property(c, window, extents, XCB_ATOM_CARDINAL, 4);
+    if (reply == nullptr || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 16) {
+        return std::nullopt;
+    }
+    const auto* const v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    // left, right, top, bottom, in device pixels
+    return QMargins(qRound(v[0] / ratio), qRound(v[2] / ratio), qRound(v[1] / ratio),
+                    qRound(v[3] / ratio));
+}
+
+// Sees the window manager publish the frames of the windows that wait for theirs. Qt asks for
+// property changes on its windows; this only looks at them before Qt does.
+class FrameWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    static FrameWatch& instance(xcb_connection_t* c) {
+        static QPointer<FrameWatch> watch;
+        if (watch == nullptr) {
+            watch = new FrameWatch(c);
+        }
+        return *watch;
+    }
+
+    void add(QWindow* window, std::function<void(const QMargins&)> arrived) {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        waiting_[id] = Waiting{window, std::move(arrived)};
+        connect(window, &QObject::destroyed, this, [this, id] { waiting_.erase(id); });
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (waiting_.empty() || type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* const event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* const notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto found = waiting_.find(notify->window);
+        if (notify->atom != extents_ || notify->state != XCB_PROPERTY_NEW_VALUE ||
+            found == waiting_.end()) {
+            return false;
+        }
+        const Waiting waiting = std::move(found->second);
+        waiting_.erase(found);
+        QWindow* const window = waiting.window;
+        if (window == nullptr || static_cast<xcb_window_t>(window->winId()) != notify->window) {
+            return false;
+        }
+        if (const auto frame =
+                publishedFrame(c_, notify->window, extents_, window->devicePixelRatio())) {
+            // Run once Qt has taken the event in, not from inside its event handling.
+            QMetaObject::invokeMethod(
+                window, [arrived = waiting.arrived, frame = *frame] { arrived(frame); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    explicit FrameWatch(xcb_connection_t* c)
+        : QObject(qApp), c_(c), extents_(atom(c, "_NET_FRAME_EXTENTS")) {
+        qApp->installNativeEventFilter(this);
+    }
+
+    struct Waiting {
+        QPointer<QWindow> window;
+        std::function<void(const QMargins&)> arrived;
+    };
+    xcb_connection_t* c_;
+    xcb_atom_t extents_;
+    std::map<xcb_window_t, Waiting> waiting_;
+};
 
 } // namespace
 #endif
@@ -81,9 +166,9 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = rootWindow(c);
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!answersFrameRequests(c, root, request)) {
+    if (!windowManagerSupports(c, root, request)) {
         return std::nullopt;
     }
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
@@ -99,14 +184,8 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     // The answer is a property the window manager sets; a busy one gets half a second.
     const QDeadlineTimer deadline(500);
     do {
-        const auto reply = property(c, id, extents, XCB_ATOM_CARDINAL, 4);
-        if (reply != nullptr && reply->format == 32 &&
-            xcb_get_property_value_length(reply.get()) == 16) {
-            const auto* const v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            // left, right, top, bottom, in device pixels
-            const qreal ratio = window->devicePixelRatio();
-            return QMargins(qRound(v[0] / ratio), qRound(v[2] / ratio), qRound(v[1] / ratio),
-                            qRound(v[3] / ratio));
+        if (const auto frame = publishedFrame(c, id, extents, window->devicePixelRatio())) {
+            return frame;
         }
         QThread::msleep(5);
     } while (!deadline.hasExpired());
@@ -136,6 +215,20 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     Q_UNUSED(window);
 #endif
     return std::nullopt;
+}
+
+void WhenFrameExtentsArrive(QWindow* window, std::function<void(const QMargins&)> arrived) {
+#if DAVI_HAVE_XCB
+    xcb_connection_t* const c = x11Connection();
+    if (c == nullptr || window == nullptr ||
+        !windowManagerSupports(c, rootWindow(c), atom(c, "_NET_FRAME_EXTENTS"))) {
+        return;
+    }
+    FrameWatch::instance(c).add(window, std::move(arrived));
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(arrived);
+#endif
 }
 
 void ShowTransientFor(QWindow* window, const QWindow* owner, const std::function<void()>& show) {

@@ -1,5 +1,6 @@
-// What a top-level window needs from the window manager before it is mapped: the frame it will
-// get, and on X11 the transient hint that Qt writes for dialog-type windows only.
+// What a top-level window needs from the window manager around its mapping: the frame it will get
+// (in advance, or as soon as it is told), and on X11 the transient hint that Qt writes for
+// dialog-type windows only.
 #pragma once
 
 #include <QMargins>
@@ -12,6 +13,11 @@ class QWindow;
 // answers _NET_REQUEST_FRAME_EXTENTS; nothing when there is no X11 window manager that answers.
 // On Windows, the frame the system has made for the created window, resize borders included.
 std::optional<QMargins> RequestFrameExtents(QWindow* window);
+
+// Calls `arrived` once, from the event loop, with the frame the X11 window manager has put around
+// `window` when it tells it only after mapping (KWin answers no request in advance). Set up before
+// mapping. Nothing happens without a window manager that publishes frames, nor off X11.
+void WhenFrameExtentsArrive(QWindow* window, std::function<void(const QMargins&)> arrived);
 
 // Runs `show`, which maps `window`, and makes `window` transient for `owner` at the X level: it
 // stays above its owner and has no task-bar entry of its own. The X server is held meanwhile, so

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# End to end under a window manager (openbox or xfwm4): the splash is placed frameless, the main
-# and about windows are centred by their outer frame from their first mapping, and the about window
-# is transient for the main window: a normal window with its title-bar buttons that stays above the
-# main window when the main window is clicked.
-# Usage: e2e_wm.sh PROGRAM openbox|xfwm4   (DISPLAY: a 1024x768 server with no window manager yet)
+# End to end under a window manager (openbox, xfwm4 or KWin): the splash is placed frameless, the
+# main and about windows are centred by their outer frame, and the about window is transient for the
+# main window: a normal window with its title-bar buttons that stays above the main window when the
+# main window is clicked. openbox and xfwm4 tell the frame before mapping: both windows are centred
+# from their first mapping. KWin tells it only after: the main window is centred again once, and the
+# about window, framed like it, appears centred.
+# Usage: e2e_wm.sh PROGRAM openbox|xfwm4|kwin   (DISPLAY: a 1024x768 server with no window manager yet)
 set -euo pipefail
 
 program=$1
@@ -26,14 +28,20 @@ case $wm in
         openbox --sm-disable >"$work/wm.log" 2>&1 &
         pids+=($!)
         ;;
-    xfwm4)
-        # xfwm4 keeps its settings in xfconf, reached through a session bus: a private one.
+    xfwm4 | kwin)
+        # Both keep their settings behind a session bus (xfconf, KWin's own): a private one.
         dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
             3>"$work/bus-address" >"$work/bus.log" 2>&1 &
         pids+=($!)
         wait_for 30 test -s "$work/bus-address"
-        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address") NO_AT_BRIDGE=1 \
-            xfwm4 --compositor=off >"$work/wm.log" 2>&1 &
+        if [ "$wm" = xfwm4 ]; then
+            DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address") NO_AT_BRIDGE=1 \
+                xfwm4 --compositor=off >"$work/wm.log" 2>&1 &
+        else
+            # KWin as on Plasma's X11 session, its compositing off as with the others.
+            DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address") KWIN_COMPOSE=N \
+                kwin_x11 >"$work/wm.log" 2>&1 &
+        fi
         pids+=($!)
         ;;
     *) fail "unknown window manager $wm" ;;
@@ -54,10 +62,15 @@ frame_geometry() {
     read -r l r t b < <(frame_extents "$1")
     echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
+is_centred() { # WINDOW
+    local x y w h
+    read -r x y w h < <(frame_geometry "$1")
+    [ "$x $y" = "$(((1024 - w) / 2)) $(((768 - h) / 2))" ]
+}
 check_centred() { # NAME WINDOW
     local x y w h
     read -r x y w h < <(frame_geometry "$2")
-    [ "$x $y" = "$(((1024 - w) / 2)) $(((768 - h) / 2))" ] ||
+    is_centred "$2" ||
         fail "$1: frame ${w}x$h at $x,$y, not centred at $(((1024 - w) / 2)),$(((768 - h) / 2))"
     echo "$test_name: $1: frame ${w}x$h centred at $x,$y"
 }
@@ -70,7 +83,15 @@ pids+=("$app")
 wait_for 30 app_splash_up
 read -r x y w h < <(client_geometry "$splash")
 [ "$x $y $w $h" = "351 306 322 156" ] || fail "splash at $x,$y, ${w}x$h, not 351,306 322x156"
-[ "$(frame_extents "$splash")" = "0 0 0 0" ] || fail "the splash got a frame: $(frame_extents "$splash")"
+# KWin publishes no extents for a window it does not decorate; the window it is put in tells.
+splash_frame=$(frame_extents "$splash")
+[ "$splash_frame" = "0 0 0 0" ] || { [ -z "$splash_frame" ] && [ "$wm" = kwin ]; } ||
+    fail "the splash got a frame: $splash_frame"
+parent=$(xwininfo -children -id "$splash" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+if [ "$((parent))" -ne "$(($(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')))" ]; then
+    read -r _ _ pw ph < <(client_geometry "$parent")
+    [ "$pw $ph" = "322 156" ] || fail "the splash was put in a frame of ${pw}x$ph"
+fi
 
 # --- The main window: centred by its frame. ---
 main=""
@@ -81,6 +102,11 @@ main_up() {
 wait_for 60 main_up
 read -r l r t b < <(frame_extents "$main")
 [ "$t" -gt 0 ] || fail "$wm gave the main window no title bar"
+if [ "$wm" = kwin ]; then
+    # Centred again once the frame is known, within moments, and left there.
+    wait_for 5 is_centred "$main"
+    sleep 1
+fi
 check_centred "main window" "$main"
 
 # --- The about window: centred by its frame from the moment it appears, transient, normal. ---

@@ -1,4 +1,6 @@
 // On a dark desktop theme and in other languages: the classic light look, Qt's texts translated.
+// The dark desktop is Plasma's Breeze Dark, or GNOME's Adwaita dark through Qt's GTK platform theme
+// when DAVI_TEST_DESKTOP is gnome-dark.
 #include "desktop.h"
 #include "uitestsupport.h"
 
@@ -31,6 +33,18 @@ void useDarkPlasmaDesktop(const QString& configHome) {
     qunsetenv("QT_QPA_PLATFORMTHEME");
 }
 
+// A GNOME session with Adwaita's dark variant: Qt 6.4 loads its GTK platform theme first there
+// (qt6-gtk-platformtheme), which makes Fusion's palette dark.
+void useDarkGnomeDesktop(const QString& configHome) {
+    qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    qputenv("GTK_THEME", "Adwaita:dark");
+    qunsetenv("KDE_SESSION_VERSION");
+    qunsetenv("KDE_FULL_SESSION");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    qunsetenv("QT_STYLE_OVERRIDE");
+}
+
 double luminance(const QColor& color) {
     const auto channel = [](double c) {
         return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -57,7 +71,9 @@ private slots:
     void initTestCase() {
         // Without a dark desktop to start from, the rest would prove nothing.
         QVERIFY2(desktopPalette.color(QPalette::Window).lightness() < 100,
-                 qPrintable(desktopPalette.color(QPalette::Window).name()));
+                 qPrintable(QStringLiteral("the desktop gave a face of %1 (is the platform theme "
+                                           "installed? qt6-gtk-platformtheme for GNOME)")
+                                .arg(desktopPalette.color(QPalette::Window).name())));
         UseClassicLightPalette();
     }
     void init() { createWindows(); }
@@ -105,6 +121,65 @@ private slots:
                                 .arg(contrast(text, background), 0, 'f', 1)));
     }
 
+    // Qt's light palette as it is with no desktop theme, on the windows' own controls.
+    void lightColours_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QColor>("colour");
+        const auto row = [](const char* name, const char* control, QPalette::ColorRole role,
+                            const char* colour) {
+            QTest::newRow(name) << QString::fromLatin1(control) << int(role)
+                                << QColor(QLatin1String(colour));
+        };
+        row("main window face", "Form1.", QPalette::Window, "#efefef");
+        row("group box face", "Form1.GroupBox1", QPalette::Window, "#efefef");
+        row("label text", "Form1.Label1", QPalette::WindowText, "#000000");
+        row("edit field", "Form1.Edit1", QPalette::Base, "#ffffff");
+        row("edit text", "Form1.Edit1", QPalette::Text, "#000000");
+        row("price field, red on white", "Form1.Edit3", QPalette::Base, "#ffffff");
+        row("date picker", "Form1.DateTimePicker1", QPalette::Base, "#ffffff");
+        row("check box", "Form1.CheckBox1", QPalette::WindowText, "#000000");
+        row("radio button", "Form1.RadioGroup1", QPalette::WindowText, "#000000");
+        row("button face", "Form1.BitBtn1", QPalette::Button, "#efefef");
+        row("button text", "Form1.BitBtn1", QPalette::ButtonText, "#000000");
+        row("selection", "Form1.Edit1", QPalette::Highlight, "#308cc6");
+        row("about window face", "Form2.", QPalette::Window, "#efefef");
+        row("about title's face", "Form2.Label1", QPalette::Window, "#efefef");
+        row("about maker's face", "Form2.Label2", QPalette::Window, "#efefef");
+    }
+    void lightColours() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QColor, colour);
+        QWidget* const form = control.startsWith(QLatin1String("Form1"))
+                                  ? static_cast<QWidget*>(Form1)
+                                  : static_cast<QWidget*>(Form2);
+        const QString name = control.section('.', 1);
+        const QWidget* const widget = name.isEmpty() ? form : form->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->palette().color(QPalette::ColorRole(role)).name(), colour.name());
+    }
+
+    // A desktop switching to a dark theme or colour scheme while the program runs: Qt sets its
+    // palettes anew, the application's and the widget classes' own.
+    void lightPaletteHoldsWhenTheDesktopChangesIt() {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QApplication::setPalette(desktopPalette);
+        QApplication::setPalette(desktopPalette, "QLineEdit");
+        QApplication::setPalette(desktopPalette, "QLabel");
+        QCoreApplication::processEvents();
+        QCOMPARE(Form1->palette().color(QPalette::Window).name(), QStringLiteral("#efefef"));
+        QCOMPARE(Form1->Edit1->palette().color(QPalette::Base).name(), QStringLiteral("#ffffff"));
+        QCOMPARE(Form1->Label1->palette().color(QPalette::WindowText).name(),
+                 QStringLiteral("#000000"));
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase).name(),
+                 QStringLiteral("#ffffdc"));
+        const QImage image = Form1->grab().toImage();
+        const QColor face = image.pixelColor(Form1->GroupBox1->geometry().topLeft() - QPoint(4, 4));
+        QCOMPARE(face.name(), QStringLiteral("#efefef"));
+    }
+
     void aboutWindowDrawnOnALightFace() {
         Form2->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form2));
@@ -148,7 +223,11 @@ private slots:
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    useDarkPlasmaDesktop(home.path());
+    if (qgetenv("DAVI_TEST_DESKTOP") == "gnome-dark") {
+        useDarkGnomeDesktop(home.path());
+    } else {
+        useDarkPlasmaDesktop(home.path());
+    }
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
