@@ -122,7 +122,7 @@ key=$( {
     cat /etc/apt/sources.list.d/debian.sources 2>/dev/null || true
 } | sha256sum | cut -c1-16)
 base=$cache/$release-minbase-$key.tar
-mirror=$(sed -n 's|^URIs: *\(http[^ ]*/debian\)$|\1|p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+mirror=$(sed -n 's|^URIs: *\(http[^ ]*/debian\)$|\1|p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 # chroot, namespaces and device nodes need root; anyone else gets the unpacked check below.
 [ "$(id -u)" -eq 0 ] || base=/nonexistent
