@@ -31,10 +31,13 @@ public:
     // If construction raises, `variable` is reset to null and the exception passes on.
     template <class T> void CreateForm(T*& variable) { createForm<T>(variable); }
     // The same for a class derived from the variable's: CreateForm<TDerived>(Form1).
+    // clang-format 14 and 19 place a requires clause differently.
+    // clang-format off
     template <class T, class V>
     requires(!std::is_same_v<T, V> && std::is_base_of_v<V, T>) void CreateForm(V*& variable) {
         createForm<T>(variable);
     }
+    // clang-format on
 
     QWidget* MainForm() const { return mainForm_; }
 

@@ -33,9 +33,12 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* 
 }
 
 // Connects a signal to a no-argument callable, through the guard; `context` ends the connection.
+// clang-format 14 and 19 place a requires clause differently.
+// clang-format off
 template <class Sender, class Signal, class Fn>
 requires std::is_invocable_v<Fn&> QMetaObject::Connection
 connectGuarded(Sender* sender, Signal signal, const QObject* context, Fn handler) {
     return QObject::connect(sender, signal, context,
                             [handler = std::move(handler)]() mutable { guarded(handler); });
 }
+// clang-format on

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a copy of the checkout, runs lintian, checks what the package holds,
-# then installs it into a throwaway Debian 12 root, starts it, purges it and checks that nothing of it is left.
+# then installs it into a throwaway root of the host's Debian release, starts it, purges it and checks that nothing of it is left.
 # Usage: check-debian.sh OUT_DIR   (as root, under scripts/with-xvfb; OUT_DIR is the stage's build folder)
 # The minimal root is made once by debootstrap and kept in $DAVI_CHROOT_CACHE (/var/cache/davidiriz/debian-root),
-# keyed on what it is made from. Where no root can be made, the package is unpacked instead and its
+# keyed on what it is made from (the release included). Where no root can be made, the package is unpacked instead and its
 # dependencies are resolved with apt-get --simulate against an empty system.
 set -euo pipefail
 
@@ -112,21 +112,24 @@ grep -q "^NAME" <<<"$english" || fail "man -L en does not give the English page"
 grep -q "None. The program takes no notice of" <<<"$english" ||
     fail "the English page does not say that there are no options"
 
-# --- A throwaway Debian 12 root: made once by debootstrap, then kept as a tarball. ---
+# --- A throwaway root of the host's release: made once by debootstrap, then kept as a tarball. ---
+# The package is built against the host's libraries, so it is installed where they are the same.
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$release" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
 key=$( {
-    echo "debootstrap --variant=minbase bookworm"
+    echo "debootstrap --variant=minbase $release"
     dpkg-query -W -f='${Version}\n' debootstrap 2>/dev/null || true
     cat /etc/apt/sources.list.d/debian.sources 2>/dev/null || true
 } | sha256sum | cut -c1-16)
-base=$cache/bookworm-minbase-$key.tar
-mirror=$(sed -n 's|^URIs: *\(http[^ ]*/debian\)$|\1|p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+base=$cache/$release-minbase-$key.tar
+mirror=$(sed -n 's|^URIs: *\(http[^ ]*/debian\)$|\1|p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 # chroot, namespaces and device nodes need root; anyone else gets the unpacked check below.
 [ "$(id -u)" -eq 0 ] || base=/nonexistent
 if [ "$(id -u)" -eq 0 ] && [ ! -f "$base" ] && command -v debootstrap >/dev/null; then
-    step "making the minimal Debian 12 root (once; kept in $cache)"
+    step "making the minimal $release root (once; kept in $cache)"
     mkdir -p "$cache/debs"
-    if debootstrap --variant=minbase --cache-dir="$cache/debs" bookworm "$out/root" "$mirror" \
+    if debootstrap --variant=minbase --cache-dir="$cache/debs" "$release" "$out/root" "$mirror" \
         >"$out/debootstrap.log" 2>&1; then
         rm -rf "$out/root/var/cache/apt/archives/"*.deb
         tar -C "$out/root" -cf "$base.part" . && mv "$base.part" "$base"

@@ -355,6 +355,8 @@ private:
     }
 
     QString randomText(bool withControls) {
+        // clang-format 14 and 19 count the width of an emoji differently.
+        // clang-format off
         static const std::vector<QString> pieces = {
             "-",          "+",           " ",          "  ",          "\u00a0",    "$",
             "0x",         "0X",          "x",          "$FF",         "x7FFFFFFF", "2147483647",
@@ -364,6 +366,7 @@ private:
             "🚗",          "١٢٣",         "１２",       "½",           "\u200b",    ",",
             ".",          "1e3",         "0b1",        "'",           "%s",        "%n",
             "\\"};
+        // clang-format on
         static const std::vector<QString> controls = {"\n", "\t", "\r\n", QString(QChar(0))};
         QString text;
         for (int n = int(random_.bounded(9)); n > 0; --n) {

@@ -114,9 +114,10 @@ private slots:
                  measuredFace(font.family()));
     }
 
-    void captionFitsItsControl_data() {
-        drawnInTheMeasuredFace_data();
-    }
+    // After an #ifdef, clang-format 14 keeps a short function on three lines, 19 on one.
+    // clang-format off
+    void captionFitsItsControl_data() { drawnInTheMeasuredFace_data(); }
+    // clang-format on
     void captionFitsItsControl() {
         QFETCH(QWidget*, widget);
         const QString caption = captionOf(widget);
