@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -185,11 +186,16 @@ void TSplashfrm::FormShow(QObject*) {
     FadeProgress = 0;
     Splashimg->resize(Splashimg->Picture().deviceIndependentSize().toSize());
     resize(Splashimg->size());
-    const QScreen* const primary = QGuiApplication::primaryScreen();
+    QScreen* const primary = QGuiApplication::primaryScreen();
     const QRect screen = primary != nullptr ? primary->geometry() : QRect();
     const qreal ratio = primary != nullptr ? primary->devicePixelRatio() : 1.0;
     const int Left = CentredOrigin(screen.width(), width());
     const int Top = CentredOrigin(screen.height(), height());
+    // QDialog has just put the window on the monitor under the pointer; Qt 6.8 undoes a move
+    // onto another monitor before the first showing unless the window is on that monitor first.
+    if (QWindow* const window = windowHandle(); window != nullptr && primary != nullptr) {
+        window->setScreen(primary);
+    }
     move(screen.topLeft() + QPoint(Left, Top));
     // On a scaled screen the copy and every frame are made of the device pixels the window covers.
     if (fadeWay_ == FadeWay::OverScreenCopy) {

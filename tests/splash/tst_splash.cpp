@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -85,6 +84,21 @@ private:
     ScreenGrabber previous_;
 };
 
+// Keeps Qt's warnings out of the log for its lifetime.
+class QuietWarnings {
+public:
+    QuietWarnings()
+        : previous_(
+              qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {
+    }
+    ~QuietWarnings() { qInstallMessageHandler(previous_); }
+    QuietWarnings(const QuietWarnings&) = delete;
+    QuietWarnings& operator=(const QuietWarnings&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
+
 } // namespace
 
 class TestSplash : public QObject {
@@ -122,6 +136,7 @@ private slots:
     void closeFromOutside();
     void escapeDoesNotClose();
     void noHoldCountClosesAfterTheFade();
+    void timerThatCannotStartRaises_data();
     void timerThatCannotStartRaises();
 
 private:
@@ -596,19 +611,35 @@ void TestSplash::noHoldCountClosesAfterTheFade() {
     QVERIFY(SplashCopy.isNull());
 }
 
+void TestSplash::timerThatCannotStartRaises_data() {
+    QTest::addColumn<bool>("inThreadWithoutLoop");
+    QTest::addColumn<int>("interval");
+
+    QTest::newRow("owned by a thread without an event loop") << true << 1000;
+    QTest::newRow("negative period") << false << -1;
+}
+
 void TestSplash::timerThatCannotStartRaises() {
-    // A timer that lives in a thread without an event loop cannot be started from this one.
+    QFETCH(bool, inThreadWithoutLoop);
+    QFETCH(int, interval);
+
     QThread elsewhere;
     TTimer timer;
-    timer.moveToThread(&elsewhere);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("startTimer")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("killTimer")));
-    try {
-        timer.setEnabled(true);
-        QFAIL("no exception");
-    } catch (const EOutOfResources& error) {
-        QCOMPARE(QString::fromUtf8(error.what()),
-                 QStringLiteral("Pas assez de timers disponibles"));
+    timer.setInterval(interval);
+    if (inThreadWithoutLoop) {
+        timer.moveToThread(&elsewhere);
+    }
+    {
+        // Qt warns of the refusal in words, and a number of warnings, that differ between
+        // versions; what counts is the exception and the stopped timer.
+        const QuietWarnings quiet;
+        try {
+            timer.setEnabled(true);
+            QFAIL("no exception");
+        } catch (const EOutOfResources& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("Pas assez de timers disponibles"));
+        }
     }
     QVERIFY(!timer.Enabled());
 }
