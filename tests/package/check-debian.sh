@@ -105,11 +105,13 @@ man_text() { MANPATH=$root/usr/share/man MANWIDTH=80 man "$@" davidiriz 2>&1 | c
 french=$(man_text -L fr) default=$(man_text -L C) english=$(man_text -L en)
 grep -q "^NOM" <<<"$french" || fail "the French manual page is missing"
 grep -q "^OPTIONS" <<<"$french" || fail "the French manual page has no OPTIONS"
-grep -q "Aucune. Le programme ne tient compte d.aucun argument" <<<"$french" ||
+# Words only: groff 1.23 (Debian 13) justifies the line and sets two spaces after a full stop.
+words() { tr -s '[:space:]' ' ' <<<"$1"; }
+grep -q "Aucune\. Le programme ne tient compte d.aucun argument" <<<"$(words "$french")" ||
     fail "the French page does not say that there are no options"
 [ "$default" = "$french" ] || fail "the manual page outside any locale is not the French one"
 grep -q "^NAME" <<<"$english" || fail "man -L en does not give the English page"
-grep -q "None. The program takes no notice of" <<<"$english" ||
+grep -q "None\. The program takes no notice of" <<<"$(words "$english")" ||
     fail "the English page does not say that there are no options"
 
 # --- A throwaway root of the host's release: made once by debootstrap, then kept as a tarball. ---
