@@ -182,8 +182,22 @@ fi
 # The root is thrown away after: dpkg need not sync every file it writes.
 apt_fast=(-o DPkg::Options::=--force-unsafe-io)
 # In its own mount and process namespaces: /proc is the root's own, and every process in it ends with it.
+namespaces=(--mount --pid --fork --kill-child --mount-proc="$root/proc")
+proc_mounted=0
+unmount_proc() {
+    [ "$proc_mounted" -eq 0 ] || umount "$root/proc" || umount -l "$root/proc" || true
+    proc_mounted=0
+}
+if ! unshare --mount true 2>/dev/null; then
+    # Inside a chroot "/" is no mount point, so no private mount namespace can be made: the root's
+    # /proc is mounted here instead, and unmounted whichever way the check ends.
+    mount -t proc proc "$root/proc"
+    proc_mounted=1
+    trap unmount_proc EXIT
+    namespaces=(--pid --fork --kill-child)
+fi
 in_root() {
-    unshare --mount --pid --fork --kill-child --mount-proc="$root/proc" \
+    unshare "${namespaces[@]}" \
         chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"
 }
 listing() {
@@ -221,7 +235,7 @@ in_root /bin/sh -c "mkdir -m 0700 /tmp/runtime /tmp/home &&
     exec env DISPLAY=$DISPLAY XDG_RUNTIME_DIR=/tmp/runtime HOME=/tmp/home LANG=C.UTF-8 davidiriz" \
     >"$out/program.log" 2>&1 &
 program_pid=$!
-trap 'kill "$program_pid" 2>/dev/null || true' EXIT
+trap 'kill "$program_pid" 2>/dev/null || true; unmount_proc' EXIT
 window=
 for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --name '^Davi Diriz 1\.0$' 2>/dev/null | head -n 1 || true)
@@ -251,7 +265,7 @@ done
 import -window root "$out/installed.png" 2>/dev/null || true
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
-trap - EXIT
+trap unmount_proc EXIT
 
 step "purging the package"
 in_root apt-get purge -y -q "${apt_fast[@]}" davidiriz >"$out/purge.log" 2>&1 ||
@@ -270,5 +284,6 @@ done >"$out/left.txt"
 [ ! -s "$out/left.txt" ] || { cat "$out/left.txt" >&2; fail "the purge left files of the package"; }
 comm -23 "$out/installed.txt" "$out/after.txt" | grep -vxFf "$out/shipped.txt" >"$out/lost.txt" || true
 [ ! -s "$out/lost.txt" ] || { cat "$out/lost.txt" >&2; fail "the purge took away files not of the package"; }
-rm -rf "$root"
+unmount_proc
+rm -rf --one-file-system "$root"
 step "PASS"
