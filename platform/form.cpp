@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <optional>
+#include <utility>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
@@ -97,7 +98,8 @@ void TForm::placeBeforeShowing() {
     if (first || placed.topLeft() != outside.topLeft()) {
         setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
     }
-    if (first && !told) {
+    // Also when told in advance: an answer given before the decoration is known can be wrong.
+    if (first) {
         centreAgainWhenFrameArrives(monitor, frame);
     }
 }
@@ -114,13 +116,13 @@ QMargins TForm::likelyFrame() const {
 
 void TForm::centreAgainWhenFrameArrives(const QRect& monitor, const QMargins& assumed) {
     const QPoint clientPlace = geometry().topLeft();
-    WhenFrameExtentsArrive(windowHandle(), [this, monitor, assumed,
-                                            clientPlace](const QMargins& frame) {
+    auto centre = [this, monitor, clientPlace](const QMargins& frame) {
         // Moved meanwhile, by the user or by the window manager's own placement: left there.
-        if (frame == assumed || !isVisible() || geometry().topLeft() != clientPlace) {
+        if (!isVisible() || geometry().topLeft() != clientPlace) {
             return;
         }
-        setGeometry(QRect(
-            CentredOn(monitor, size().grownBy(frame)) + QPoint(frame.left(), frame.top()), size()));
-    });
+        const QPoint outer = CentredOn(monitor, size().grownBy(frame));
+        setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), size()));
+    };
+    WhenFrameExtentsArrive(windowHandle(), assumed, std::move(centre));
 }

@@ -105,9 +105,10 @@ public:
         return *watch;
     }
 
-    void add(QWindow* window, std::function<void(const QMargins&)> arrived) {
+    void add(QWindow* window, const QMargins& assumed,
+             std::function<void(const QMargins&)> arrived) {
         const auto id = static_cast<xcb_window_t>(window->winId());
-        waiting_[id] = Waiting{window, std::move(arrived)};
+        waiting_[id] = Waiting{window, assumed, std::move(arrived)};
         connect(window, &QObject::destroyed, this, [this, id] { waiting_.erase(id); });
     }
 
@@ -125,19 +126,23 @@ public:
             found == waiting_.end()) {
             return false;
         }
-        const Waiting waiting = std::move(found->second);
-        waiting_.erase(found);
-        QWindow* const window = waiting.window;
+        QWindow* const window = found->second.window;
         if (window == nullptr || static_cast<xcb_window_t>(window->winId()) != notify->window) {
+            waiting_.erase(found);
             return false;
         }
-        if (const auto frame =
-                publishedFrame(c_, notify->window, extents_, window->devicePixelRatio())) {
-            // Run once Qt has taken the event in, not from inside its event handling.
-            QMetaObject::invokeMethod(
-                window, [arrived = waiting.arrived, frame = *frame] { arrived(frame); },
-                Qt::QueuedConnection);
+        const auto frame = publishedFrame(c_, notify->window, extents_, window->devicePixelRatio());
+        // The frame already counted on, told again (or told early and wrong, as mutter 48 does
+        // before it decorates the window): the real one may still come.
+        if (!frame || *frame == found->second.assumed) {
+            return false;
         }
+        const Waiting waiting = std::move(found->second);
+        waiting_.erase(found);
+        // Run once Qt has taken the event in, not from inside its event handling.
+        QMetaObject::invokeMethod(
+            window, [arrived = waiting.arrived, frame = *frame] { arrived(frame); },
+            Qt::QueuedConnection);
         return false;
     }
 
@@ -149,6 +154,7 @@ private:
 
     struct Waiting {
         QPointer<QWindow> window;
+        QMargins assumed;
         std::function<void(const QMargins&)> arrived;
     };
     xcb_connection_t* c_;
@@ -217,16 +223,18 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     return std::nullopt;
 }
 
-void WhenFrameExtentsArrive(QWindow* window, std::function<void(const QMargins&)> arrived) {
+void WhenFrameExtentsArrive(QWindow* window, const QMargins& assumed,
+                            std::function<void(const QMargins&)> arrived) {
 #if DAVI_HAVE_XCB
     xcb_connection_t* const c = x11Connection();
     if (c == nullptr || window == nullptr ||
         !windowManagerSupports(c, rootWindow(c), atom(c, "_NET_FRAME_EXTENTS"))) {
         return;
     }
-    FrameWatch::instance(c).add(window, std::move(arrived));
+    FrameWatch::instance(c).add(window, assumed, std::move(arrived));
 #else
     Q_UNUSED(window);
+    Q_UNUSED(assumed);
     Q_UNUSED(arrived);
 #endif
 }

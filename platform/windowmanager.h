@@ -14,10 +14,12 @@ class QWindow;
 // On Windows, the frame the system has made for the created window, resize borders included.
 std::optional<QMargins> RequestFrameExtents(QWindow* window);
 
-// Calls `arrived` once, from the event loop, with the frame the X11 window manager has put around
-// `window` when it tells it only after mapping (KWin answers no request in advance). Set up before
-// mapping. Nothing happens without a window manager that publishes frames, nor off X11.
-void WhenFrameExtentsArrive(QWindow* window, std::function<void(const QMargins&)> arrived);
+// Calls `arrived` once, from the event loop, with the first frame the X11 window manager publishes
+// around `window` that differs from `assumed`: KWin tells frames only after mapping, and mutter 48
+// answers the request before it knows the decoration. Set up before mapping. Nothing happens
+// without a window manager that publishes frames, nor off X11.
+void WhenFrameExtentsArrive(QWindow* window, const QMargins& assumed,
+                            std::function<void(const QMargins&)> arrived);
 
 // Runs `show`, which maps `window`, and makes `window` transient for `owner` at the X level: it
 // stays above its owner and has no task-bar entry of its own. The X server is held meanwhile, so
