@@ -3,6 +3,7 @@
 #include "../platform/testsupport.h"
 #include "application.h"
 #include "splash.h"
+#include "splashtestsupport.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -31,33 +32,6 @@ QImage solid(const QSize& size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-// The desktop of the patterned fake screen at device pixel (x, y): red and green count the column
-// and the row, blue is a one-pixel checkerboard, so any offset or scale of a copy shows.
-QColor patternAt(int x, int y) {
-    return QColor(x & 255, y & 255, (x + y) % 2 == 0 ? 0 : 255);
-}
-
-QImage patterned(const QRect& area) {
-    QImage image(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y) {
-        for (int x = 0; x < area.width(); ++x) {
-            image.setPixelColor(x, y, patternAt(area.x() + x, area.y() + y));
-        }
-    }
-    return image;
-}
-
-qreal primaryRatio() {
-    return QGuiApplication::primaryScreen()->devicePixelRatio();
-}
-
-// Where the splash goes on the primary screen, in logical pixels from its top-left corner.
-QRect splashPlace() {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    return {QPoint(CentredOrigin(screen.width(), 322), CentredOrigin(screen.height(), 156)),
-            QSize(322, 156)};
 }
 
 // Swaps in a screen copy of one colour (or the pattern) for the test's lifetime and records what

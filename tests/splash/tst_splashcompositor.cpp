@@ -4,6 +4,7 @@
 #include "application.h"
 #include "compositor.h"
 #include "splash.h"
+#include "splashtestsupport.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -20,33 +21,9 @@
 
 namespace {
 
-// The patterned desktop at device pixel (x, y): red and green count the column and the row, blue
-// is a one-pixel checkerboard.
-QColor patternAt(int x, int y) {
-    return QColor(x & 255, y & 255, (x + y) % 2 == 0 ? 0 : 255);
-}
-
-QImage patterned(const QRect& area) {
-    QImage image(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y) {
-        for (int x = 0; x < area.width(); ++x) {
-            image.setPixelColor(x, y, patternAt(area.x() + x, area.y() + y));
-        }
-    }
-    return image;
-}
-
-qreal primaryRatio() {
-    return QGuiApplication::primaryScreen()->devicePixelRatio();
-}
-
 // The device pixels the splash covers on the primary screen.
 QRect splashDeviceRect() {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    return DeviceRect(
-        QRect(QPoint(CentredOrigin(screen.width(), 322), CentredOrigin(screen.height(), 156)),
-              QSize(322, 156)),
-        primaryRatio());
+    return DeviceRect(splashPlace(), primaryRatio());
 }
 
 // What a compositor shows: the window's pixels (alpha premultiplied) over `behind`.
