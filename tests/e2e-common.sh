@@ -27,6 +27,26 @@ wait_for() {
     done
 }
 
+# start_session_bus: a private session bus at $XDG_RUNTIME_DIR/bus, stopped at exit, its address
+# exported in DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+    dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
+        3>"$work/bus-address" >"$work/bus.log" 2>&1 &
+    pids+=($!)
+    wait_for 30 test -s "$work/bus-address"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# screen_reader_on: as on a desktop where a screen reader runs, the session's accessibility bus is
+# up and says so before the program starts, which is when Qt asks.
+screen_reader_on() {
+    bus_call() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@" >/dev/null; }
+    wait_for 30 bus_call org.a11y.Bus.GetAddress
+    bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+        string:ScreenReaderEnabled variant:boolean:true
+}
+
 # After `app` is set to the program's process: its windows by title, and its first visible
 # window (the splash), kept in `splash`.
 window_of_app_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1 || true; }

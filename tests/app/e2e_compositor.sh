@@ -29,11 +29,7 @@ mkdir "$HOME"
 unset XDG_CONFIG_HOME QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
 host=$DISPLAY
 
-dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
-    3>"$work/bus-address" >"$work/bus.log" 2>&1 &
-pids+=($!)
-wait_for 30 test -s "$work/bus-address"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+start_session_bus
 export NO_AT_BRIDGE=1
 
 # --- The compositor, and the environment its session gives the programs it starts. ---

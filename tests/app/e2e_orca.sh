@@ -45,17 +45,8 @@ pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 30 wm_ready
 
-dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
-    3>"$work/bus-address" 2>"$work/bus.log" &
-pids+=($!)
-wait_for 30 test -s "$work/bus-address"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-
-bus_call() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@" >/dev/null; }
-wait_for 30 bus_call org.a11y.Bus.GetAddress
-bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
-    string:ScreenReaderEnabled variant:boolean:true
+start_session_bus
+screen_reader_on
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY NO_AT_BRIDGE
 
 read -r guide trade_in < <("$expected_prices" 2007 3 10 95000 9800)

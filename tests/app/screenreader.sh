@@ -18,19 +18,8 @@ export HOME=$work/home
 mkdir "$HOME"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --print-address=3 \
-    3>"$work/bus-address" 2>"$work/bus.log" &
-pids+=($!)
-wait_for 30 test -s "$work/bus-address"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-
-# As on a desktop where a screen reader runs: the accessibility bus is up and says so before
-# the program starts, which is when Qt asks.
-bus_call() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@" >/dev/null; }
-wait_for 30 bus_call org.a11y.Bus.GetAddress
-bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
-    string:ScreenReaderEnabled variant:boolean:true
+start_session_bus
+screen_reader_on
 
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 "$program" >"$work/output" 2>&1 &
