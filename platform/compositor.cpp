@@ -6,10 +6,10 @@
 #include <utility>
 
 #if DAVI_HAVE_XCB
+#include "x11.h"
+
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <xcb/xcb.h>
 #endif
 
 namespace {
@@ -21,8 +21,7 @@ std::optional<FadeWay>& forcedWay() {
 
 #if DAVI_HAVE_XCB
 bool x11ScreenIsComposited() {
-    const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* const c = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* const c = x11Connection();
     if (c == nullptr) {
         return false;
     }
@@ -34,17 +33,12 @@ bool x11ScreenIsComposited() {
         screen = 0;
     }
     std::free(host);
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.data()), nullptr),
-        &std::free);
-    if (atom == nullptr || atom->atom == XCB_ATOM_NONE) {
+    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + std::to_string(screen), true);
+    if (selection == XCB_ATOM_NONE) {
         return false;
     }
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr),
-        &std::free);
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
 #endif

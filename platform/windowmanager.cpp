@@ -11,42 +11,18 @@
 #endif
 
 #if DAVI_HAVE_XCB
+#include "x11.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
-#include <string_view>
-#include <xcb/xcb.h>
 #endif
 
 #if DAVI_HAVE_XCB
 namespace {
-
-xcb_connection_t* x11Connection() {
-    const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_atom_t atom(xcb_connection_t* c, std::string_view name) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
-                                         xcb_atom_t type, uint32_t length) {
-    return Reply<xcb_get_property_reply_t>(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, length), nullptr));
-}
 
 std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t window,
                                            xcb_atom_t name) {
