@@ -4,7 +4,7 @@
 
 test_name=$1
 # The folders of the script that sources this file and of the source tree.
-here=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[1]:-$0}")" && pwd)
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 screen="python3 $source_dir/tests/app/screen.py"
 work=$(mktemp -d)
@@ -155,10 +155,14 @@ expect_exit_0() {
 # --- The controls, where the forms' .ui files put them: "X Y WIDTH HEIGHT" in their window's
 # client area by FORM.NAME, a main-window control by its name alone (Edit1, TForm2.BitBtn1). ---
 declare -A controls=()
-while read -r name place; do
-    controls[$name]=$place
-    [[ $name != TForm1.* ]] || controls[${name#TForm1.}]=$place
-done < <(python3 "$source_dir/tests/app/controls.py" "$source_dir/ui/Unit1.ui" "$source_dir/ui/Unit2.ui")
+read_controls() {
+    local name place
+    while read -r name place; do
+        controls[$name]=$place
+        [[ $name != TForm1.* ]] || controls[${name#TForm1.}]=$place
+    done < <(python3 "$source_dir/tests/app/controls.py" "$source_dir/ui/Unit1.ui" "$source_dir/ui/Unit2.ui")
+}
+read_controls
 [ -n "${controls[BitBtn3]:-}" ] || fail "no controls read from $source_dir/ui"
 # centre_of CONTROL: "X Y" of its middle.
 centre_of() {
