@@ -1,6 +1,12 @@
 # Shared harness of the end-to-end scripts: a work folder, background processes stopped at exit,
-# failure and polling helpers. Set test_name, then source this file.
+# waits, the program's windows and their frames, clicks on its controls, screenshots and the
+# splash's fade. Sourced with the test's name: source e2e-common.sh NAME.
 
+test_name=$1
+# The folders of the script that sources this file and of the source tree.
+here=$(cd "$(dirname "${BASH_SOURCE[1]:-$0}")" && pwd)
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+screen="python3 $source_dir/tests/app/screen.py"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -27,6 +33,16 @@ wait_for() {
     done
 }
 
+# private_runtime, private_home: XDG_RUNTIME_DIR and an empty HOME of the test's own.
+private_runtime() {
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+private_home() {
+    export HOME=$work/home
+    mkdir "$HOME"
+}
+
 # start_session_bus: a private session bus at $XDG_RUNTIME_DIR/bus, stopped at exit, its address
 # exported in DBUS_SESSION_BUS_ADDRESS.
 start_session_bus() {
@@ -47,14 +63,82 @@ screen_reader_on() {
         string:ScreenReaderEnabled variant:boolean:true
 }
 
-# After `app` is set to the program's process: its windows by title, and its first visible
-# window (the splash), kept in `splash`.
-window_of_app_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1 || true; }
-splash=""
-app_splash_up() {
-    splash=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
-    [ -n "$splash" ]
+# start_window_manager COMMAND...: starts it (its output in wm.log), stopped at exit, and waits
+# until it announces itself on the root window.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_window_manager() {
+    "$@" >"$work/wm.log" 2>&1 &
+    pids+=($!)
+    wait_for 30 wm_up
 }
+
+# --- Windows, where they stand and their frames. ---
+# geometry_of WINDOW: "X Y WIDTH HEIGHT" of a window's client area on the screen.
+geometry_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+# expect_place NAME WINDOW X Y [WIDTH HEIGHT]: fails unless the window's client area is there.
+expect_place() {
+    local x y w h
+    read -r x y w h < <(geometry_of "$2")
+    if [ $# -gt 4 ]; then
+        [ "$x $y $w $h" = "$3 $4 $5 $6" ] || fail "$1 at $x,$y, ${w}x$h, not $3,$4 $5x$6"
+    else
+        [ "$x $y" = "$3 $4" ] || fail "$1 (${w}x$h) is at $x,$y, not $3,$4"
+    fi
+    echo "$test_name: $1 at $x,$y, ${w}x$h"
+}
+# frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM" of the frame a window manager gives it, if it tells.
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,; }
+has_frame() { [ -n "$(frame_extents "$1")" ]; }
+# frame_geometry WINDOW: "X Y WIDTH HEIGHT" of a window's outer frame.
+frame_geometry() {
+    local x y w h l r t b
+    read -r x y w h < <(geometry_of "$1")
+    read -r l r t b < <(frame_extents "$1")
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+is_centred() { # WINDOW, by its outer frame on the 1024x768 screen
+    local x y w h
+    read -r x y w h < <(frame_geometry "$1")
+    [ "$x $y" = "$(((1024 - w) / 2)) $(((768 - h) / 2))" ]
+}
+check_centred() { # NAME WINDOW [known]: with "known", an off-centre frame is reported, not failed
+    local x y w h
+    read -r x y w h < <(frame_geometry "$2")
+    if ! is_centred "$2"; then
+        local what="$1: frame ${w}x$h at $x,$y, not centred at $(((1024 - w) / 2)),$(((768 - h) / 2))"
+        [ "${3:-}" = known ] || fail "$what"
+        echo "$test_name: KNOWN: $what"
+        return
+    fi
+    echo "$test_name: $1: frame ${w}x$h centred at $x,$y"
+}
+
+# --- The program's windows, once `app` is its process. ---
+# window_up VARIABLE COMMAND...: whether COMMAND prints a window (or more), then kept in VARIABLE.
+window_up() {
+    local _found
+    _found=$("${@:2}")
+    [ -n "$_found" ] || return 1
+    printf -v "$1" %s "$_found"
+}
+app_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null || true; }
+window_named() { xdotool search --all --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+window_of_app_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1 || true; }
+# Its windows by title, kept in main, about and box: the program's own (window_of_app_named), or
+# any process's where the program runs under another one (find_window=window_named).
+find_window=window_of_app_named
+main_up() { window_up main "$find_window" '^Davi Diriz 1\.0$'; }
+about_up() { window_up about "$find_window" '^A propos$'; }
+about_gone() { ! about_up; }
+box_up() { window_up box "$find_window" '^Davidiriz$'; }
+box_gone() { ! box_up; }
+# Its first visible window, the splash, kept in splash.
+splash=""
+first_app_window() { app_windows | head -n 1; }
+app_splash_up() { window_up splash first_app_window; }
 
 # expect_exit_0 PID SECONDS [OUTPUT_FILE]: waits up to SECONDS for the program PID, a child of
 # this shell, to end after " Fermer", and fails unless its exit code is 0 (quoting OUTPUT_FILE).
@@ -66,6 +150,102 @@ expect_exit_0() {
     if [ "$status" -ne 0 ]; then
         fail "exit code $status after \" Fermer\"${3:+: $(cat "$3")}"
     fi
+}
+
+# --- The controls, where the forms' .ui files put them: "X Y WIDTH HEIGHT" in their window's
+# client area by FORM.NAME, a main-window control by its name alone (Edit1, TForm2.BitBtn1). ---
+declare -A controls=()
+read_controls() {
+    local name place
+    while read -r name place; do
+        controls[$name]=$place
+        [[ $name != TForm1.* ]] || controls[${name#TForm1.}]=$place
+    done < <(python3 "$source_dir/tests/app/controls.py" "$source_dir/ui/Unit1.ui" "$source_dir/ui/Unit2.ui")
+}
+read_controls
+[ -n "${controls[BitBtn3]:-}" ] || fail "no controls read from $source_dir/ui"
+# centre_of CONTROL: "X Y" of its middle.
+centre_of() {
+    local x y w h
+    read -r x y w h <<<"${controls[$1]:?no control $1}"
+    echo $((x + w / 2)) $((y + h / 2))
+}
+# click WINDOW CONTROL: a click at the control's middle. client_x, client_y: where the client area
+# starts in the X window, 0 but under Wine, which draws the frame inside it.
+client_x=0 client_y=0
+click() {
+    local x y
+    read -r x y < <(centre_of "$2")
+    xdotool mousemove --sync --window "$1" $((client_x + x)) $((client_y + y)) click 1
+}
+# enter_and_calculate MILEAGE GUIDE: typed into Edit1 and Edit2 of the main window, then
+# BitBtn1, "  Effectuer le calcul".
+enter_and_calculate() {
+    click "$main" Edit1
+    xdotool type --delay 30 "$1"
+    click "$main" Edit2
+    xdotool type --delay 30 "$2"
+    click "$main" BitBtn1
+}
+# With red_in CONTROL (how many clearly red pixels the screen shows in a control of the main
+# window): the result fields Edit3 and Edit4, empty at start, show the two prices in red.
+expect_no_prices() {
+    [ "$(red_in Edit3)" -eq 0 ] || fail "the first price field is not empty at start"
+    [ "$(red_in Edit4)" -eq 0 ] || fail "the second price field is not empty at start"
+}
+prices_shown() { [ "$(red_in Edit3)" -gt 5 ] && [ "$(red_in Edit4)" -gt 5 ]; }
+
+# --- Screenshots of a 1024x768 screen, a known desktop of one colour, and the splash over it. ---
+desktop_rgb=40,160,90
+screen_width=1024
+# The splash: the picture (322 x 156) centred on the screen.
+splash_place=(351 306 322 156)
+shot() { import -window root -depth 8 "rgb:$1"; }
+# red_in CONTROL of the main window, whose client area is at main_x, main_y on the screen.
+red_in() {
+    local x y w h
+    read -r x y w h <<<"${controls[$1]:?no control $1}"
+    shot "$work/main.rgb"
+    $screen red "$work/main.rgb" $screen_width $((main_x + client_x + x)) $((main_y + client_y + y)) "$w" "$h"
+}
+# show_plain_desktop: a full-screen window of one colour that stays open.
+show_plain_desktop() {
+    convert -size 1024x768 "xc:rgb($desktop_rgb)" "$work/desktop.png"
+    display -geometry +0+0 -borderwidth 0 -title desktop "$work/desktop.png" &
+    pids+=($!)
+    desktop_up() {
+        shot "$work/desktop.rgb" && [ "$($screen colour "$work/desktop.rgb" $screen_width 512 384)" = "$desktop_rgb" ]
+    }
+    wait_for 30 desktop_up
+}
+# expect_splash_first SECONDS COMMAND...: waits for the program's first window, which COMMAND
+# prints: it must be alone and at the splash's place. Kept in splash, the time it came in mapped.
+expect_splash_first() {
+    wait_for "$1" window_up splash "${@:2}"
+    mapped=$(now_ms)
+    [ "$(echo "$splash" | wc -l)" -eq 1 ] || fail "more than one window at first: $splash"
+    expect_place "the splash" "$splash" "${splash_place[@]}"
+}
+
+# shoot_splash PAUSE OVER SHOOT [OUTPUT_FILE]: until OVER succeeds (main_up: the main window is up),
+# SHOOT FILE takes one shot after another into the array shots, and shot_taken FILE sees each
+# where the script defines it. The program must keep running (else OUTPUT_FILE is quoted), and the
+# main window come within 60 s.
+shoot_splash() {
+    local pause=$1 over=$2 shoot=$3 output=${4:-} deadline file
+    deadline=$(($(now_ms) + 60000))
+    shots=()
+    while :; do
+        kill -0 "$app" 2>/dev/null || fail "the program ended during the splash${output:+: $(cat "$output")}"
+        if "$over"; then break; fi
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the main window did not appear"
+        file="$work/shot-${#shots[@]}.rgb"
+        "$shoot" "$file"
+        shots+=("$file")
+        if declare -F shot_taken >/dev/null; then shot_taken "$file"; fi
+        # Once the picture is whole, one shot every PAUSE seconds is enough for the three-second hold.
+        if [ "${#shots[@]}" -gt 40 ]; then sleep "$pause"; fi
+    done
 }
 
 # check_splash_states COUNT < STATES: one line for each of the COUNT screenshots, in order, as
@@ -88,4 +268,9 @@ check_splash_states() {
     done
     [ "$fades" -gt 0 ] || fail "no screenshot caught a fade frame mixing desktop and picture"
     [ "$holds" -gt 0 ] || fail "no screenshot showed the whole picture during the hold"
+}
+# check_fade_over_plain_desktop PICTURE: the shots of the whole screen, over the plain desktop.
+check_fade_over_plain_desktop() {
+    check_splash_states "${#shots[@]}" < <($screen states "$1" "$desktop_rgb" "${splash_place[@]:0:2}" \
+        $screen_width "${shots[@]}")
 }

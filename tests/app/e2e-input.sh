@@ -7,25 +7,16 @@ set -euo pipefail
 
 program=$1
 expected_prices=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 screen_width=1024
 screen_height=768
 
-test_name=e2e-input
 # shellcheck source=../e2e-common.sh
-source "$here/../e2e-common.sh"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export HOME=$work/home
-mkdir "$HOME"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e-input
+private_runtime
+private_home
 unset LANGUAGE LC_ALL LC_TIME LC_MESSAGES
-
-# Prints "X Y WIDTH HEIGHT" of a window.
-geometry_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
-}
-window_named() { xdotool search --all --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+# The program runs under env and strace: its windows are found by title alone.
+find_window=window_named
 
 # start LOCALE COMMAND...: runs the program under LOCALE and waits for its main window ($main).
 start() {
@@ -35,19 +26,17 @@ start() {
     app=$!
     pids+=("$app")
     main=""
-    main_up() {
+    titled_main_up() {
         [ -z "$(window_named '^Bidon$')" ] || fail "a command-line option retitled the program"
-        main=$(window_named '^Davi Diriz 1\.0$')
-        [ -n "$main" ]
+        main_up
     }
-    wait_for 60 main_up
+    wait_for 60 titled_main_up
     # Away from where the last run's " Fermer" was, so that no control shows a hover.
     xdotool mousemove --sync 1 1
     xdotool windowfocus --sync "$main"
     sleep 0.5
 }
 
-click() { xdotool mousemove --sync --window "$main" "$1" "$2" click 1; }
 keys() { xdotool key --clearmodifiers "$@"; }
 # Presses KEYS... and prints what they put on the clipboard; a marker put there first tells
 # the copy from what an earlier one left.
@@ -61,20 +50,15 @@ copied_by() {
     wait_for 20 changed
     xclip -o -selection clipboard
 }
-# The text of the control under X Y of the main window.
-text_at() {
-    click "$1" "$2"
+# The text of a control of the main window.
+text_of() {
+    click "$main" "$1"
     copied_by ctrl+a ctrl+c
 }
 close_program() {
-    click 592 359 # BitBtn3, " Fermer"
+    click "$main" BitBtn3 # " Fermer"
     expect_exit_0 "$app" 20
 }
-# Control positions in the main window's client area.
-price1=(576 259) # Edit3
-mileage=(220 58) # Edit1
-guide=(148 82)   # Edit2
-calculate=(512 191)
 
 # type_date_and_compute LOCALE TYPED SHOWN: types the date as the only entry of the date field,
 # then a mileage and a guide value, and compares the prices with the engine's.
@@ -88,11 +72,11 @@ type_date_and_compute() {
     local shown
     shown=$(copied_by ctrl+a ctrl+c)
     [ "$shown" = "$3" ] || fail "$1: typing $2 shows '$shown' in the date field, not '$3'"
-    click "${calculate[@]}"
+    click "$main" BitBtn1 # "  Effectuer le calcul"
     sleep 0.5
     local want got
     want=$("$expected_prices" 2007 3 10 95000 9800)
-    got="$(text_at "${price1[@]}") $(text_at 576 299)"
+    got="$(text_of Edit3) $(text_of Edit4)"
     [ "$got" = "$want" ] || fail "$1: prices '$got', the engine gives '$want' for 10 March 2007"
     echo "e2e-input: $1: typed $2, the field shows $shown, prices $got"
 }
@@ -110,14 +94,10 @@ for piece in "mot " "x"; do
     xclip -i -selection clipboard <"$work/paste"
     holds_paste() { xclip -o -selection clipboard 2>/dev/null | cmp -s - "$work/paste"; }
     wait_for 20 holds_paste
-    click "${guide[@]}"
+    click "$main" Edit2 # the guide value
     keys ctrl+a ctrl+v
-    click "${calculate[@]}"
+    click "$main" BitBtn1
     box=""
-    box_up() {
-        box=$(window_named '^Davidiriz$')
-        [ -n "$box" ]
-    }
     wait_for 20 box_up
     sleep 0.5
     read -r bx by bw bh < <(geometry_of "$box")
@@ -131,10 +111,9 @@ for piece in "mot " "x"; do
     cmp -s "$work/quoted" "$work/message" ||
         fail "the box does not quote the whole paste ($(wc -c <"$work/quoted") bytes shown)"
     keys Return
-    box_gone() { [ -z "$(window_named '^Davidiriz$')" ]; }
     wait_for 20 box_gone
     xdotool windowfocus --sync "$main"
-    text_at "${guide[@]}" >"$work/kept"
+    text_of Edit2 >"$work/kept"
     cmp -s "$work/kept" "$work/paste" ||
         fail "the guide value kept $(wc -c <"$work/kept") of 100000 characters"
     echo "e2e-input: a paste of 100000 characters ('$piece'…) kept whole, quoted whole in a ${bw}x$bh box"
@@ -157,12 +136,8 @@ colour_at() {
         sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 light() { [ "$1" -gt 200 ] && [ "$2" -gt 200 ] && [ "$3" -gt 200 ]; }
-click 440 359 # BitBtn2, " A propos": 384,344, 113 x 30
+click "$main" BitBtn2 # " A propos"
 about=""
-about_up() {
-    about=$(window_named '^A propos$')
-    [ -n "$about" ]
-}
 wait_for 20 about_up
 sleep 0.3
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/dark-desktop.png"

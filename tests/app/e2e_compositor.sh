@@ -14,18 +14,14 @@ set -euo pipefail
 program=$1
 picture=$2
 desktop=$3
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Debian's python3-xlib lives with the system's Python, whatever python3 is first on the PATH.
 python=/usr/bin/python3
 
-test_name="e2e_compositor($desktop)"
 # shellcheck source=../e2e-common.sh
-source "$here/../e2e-common.sh"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" "e2e_compositor($desktop)"
+private_runtime
 # The compositors read their settings from the home folder: the packaged defaults only.
-export HOME=$work/home
-mkdir "$HOME"
+private_home
 unset XDG_CONFIG_HOME QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
 host=$DISPLAY
 
@@ -127,35 +123,26 @@ env "${app_env[@]}" "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=("$app")
 main=""
-main_up() {
-    [ -n "${DISPLAY:-}" ] || return 1
-    main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Davi Diriz 1\.0$' 2>/dev/null | head -n 1 || true)
-    [ -n "$main" ]
-}
-shots=()
-changed_at=""
 start=$(now_ms)
-until main_up; do
-    elapsed=$(($(now_ms) - start))
-    kill -0 "$app" 2>/dev/null || fail "the program ended during the splash: $(cat "$work/program.log")"
+splash_over() {
     # Without X, nothing tells when the main window is up: the splash is over by then.
-    [ -n "${DISPLAY:-}" ] || [ "$elapsed" -lt 9000 ] || break
-    [ "$elapsed" -lt 60000 ] || fail "the main window did not appear"
-    shot="$work/shot-${#shots[@]}.rgb"
-    shoot "$shot"
-    shots+=("$shot")
+    [ -n "${DISPLAY:-}" ] || { [ $(($(now_ms) - start)) -ge 9000 ]; return; }
+    main_up
+}
+changed_at=""
+shot_taken() {
     if [ -n "${DISPLAY:-}" ] && [ ! -s "$work/splash.props" ] && app_splash_up; then
         xprop -id "$splash" _NET_WM_WINDOW_TYPE _NET_WM_STATE _MOTIF_WM_HINTS _NET_FRAME_EXTENTS \
             >"$work/splash.props" 2>&1 || true
     fi
     if [ ${#change[@]} -gt 0 ] && [ -z "$changed_at" ] && [ ${#shots[@]} -ge 2 ] &&
-        ! cmp -s "$shot" "$work/before.rgb"; then
+        ! cmp -s "$1" "$work/before.rgb"; then
         # The splash is up: the window behind it changes colour.
         echo 40,60,220 >&7
         changed_at=${#shots[@]}
     fi
-    if [ "${#shots[@]}" -gt 40 ]; then sleep 0.3; fi
-done
+}
+shoot_splash 0.3 splash_over shoot "$work/program.log"
 
 mapfile -t states < <("$python" "$here/composited.py" "$picture" 1024 768 "$work/before.rgb" \
     "${change[@]}" "${shots[@]}")
@@ -166,7 +153,7 @@ echo "$test_name: picture $place"
 [ "$place" != "not found" ] || fail "no shot shows the whole picture"
 read -r _ x y <<<"$place"
 if [ "$desktop" != wayland-only ]; then
-    [ "$x $y" = "351 306" ] || fail "the splash is at $x,$y, not centred at 351,306"
+    [ "$x $y" = "${splash_place[*]:0:2}" ] || fail "the splash is at $x,$y, not centred at 351,306"
 fi
 # Before the first held picture: the desktop or fade frames, the fade never going back; after the
 # last one, the main window may cover the place.
@@ -217,7 +204,12 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # Input as the user gives it: the host server's pointer and keys reach the nested compositor.
-host_click() { DISPLAY=$host xdotool mousemove --sync "$1" "$2" click 1; }
+host_click() { # CONTROL of the main window
+    local mx my x y
+    read -r mx my _ < <(geometry_of "$main")
+    read -r x y < <(centre_of "$1")
+    DISPLAY=$host xdotool mousemove --sync $((mx + x)) $((my + y)) click 1
+}
 if [ -z "${DISPLAY:-}" ]; then
     # Only Wayland: the compositor places the windows where it likes; Alt+F4 closes the main
     # window, which has the focus, as " Fermer" does.
@@ -229,25 +221,6 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # --- The main and about windows: centred by their outer frames. ---
-client_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
-}
-frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,; }
-has_frame() { [ -n "$(frame_extents "$1")" ]; }
-check_centred() { # NAME WINDOW [known]: with "known", an off-centre frame is reported, not failed
-    local x y w h l r t b
-    read -r x y w h < <(client_geometry "$2")
-    read -r l r t b < <(frame_extents "$2")
-    x=$((x - l)) y=$((y - t)) w=$((w + l + r)) h=$((h + t + b))
-    if [ "$x $y" != "$(((1024 - w) / 2)) $(((768 - h) / 2))" ]; then
-        local what="$1: frame ${w}x$h at $x,$y, not centred at $(((1024 - w) / 2)),$(((768 - h) / 2))"
-        [ "${3:-}" = known ] || fail "$what"
-        echo "$test_name: KNOWN: $what"
-        return
-    fi
-    echo "$test_name: $1: frame ${w}x$h centred at $x,$y"
-}
 if [ "$desktop" = picom ]; then
     echo "$test_name: no window manager gives frames here"
 else
@@ -255,14 +228,10 @@ else
     sleep 0.5 # a window manager that tells the frame late re-centres the window once
     check_centred "main window" "$main"
 fi
-read -r mx my _ < <(client_geometry "$main")
-host_click $((mx + 440)) $((my + 358)) # BitBtn2, " A propos": 384,344, 113 x 30
+host_click BitBtn2 # " A propos"
 about=""
-about_up() {
-    about=$(window_of_app_named '^A propos$')
-    [ -n "$about" ] && { [ "$desktop" = picom ] || has_frame "$about"; }
-}
-wait_for 20 about_up
+about_framed() { about_up && { [ "$desktop" = picom ] || has_frame "$about"; }; }
+wait_for 20 about_framed
 if [ "$desktop" = mutter ] && [ "$(mutter --version | sed -n 's/^mutter \([0-9]*\).*/\1/p')" -ge 48 ]; then
     # Known on Debian 13: mutter 48 places this transient window itself, some runs leaving its
     # frame one title bar above the centre; not yet settled.
@@ -274,7 +243,6 @@ elif [ "$desktop" != picom ]; then
 fi
 
 # --- " Fermer" on the main window ends the program with exit code 0. ---
-read -r mx my _ < <(client_geometry "$main")
-host_click $((mx + 592)) $((my + 359)) # BitBtn3, " Fermer": 536,344, 113 x 30
+host_click BitBtn3 # " Fermer"
 expect_exit_0 "$app" 20 "$work/program.log"
 echo "$test_name: PASS"

@@ -6,13 +6,10 @@
 set -euo pipefail
 
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-test_name=e2e_monitors
 # shellcheck source=../e2e-common.sh
-source "$here/../e2e-common.sh"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e_monitors
+private_runtime
 
 # --- One X screen split in two monitors: 1280x800 on the left, the primary 1024x768 right of it. ---
 xrandr --setmonitor left 1280/338x800/211+0+0 screen >/dev/null
@@ -20,49 +17,29 @@ xrandr --setmonitor '*right' 1024/270x768/203+1280+0 none >/dev/null
 xrandr --listmonitors | grep -q '\*right 1024/270x768/203+1280+0' || fail "monitors: $(xrandr --listmonitors)"
 primary_x=1280
 
-geometry_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
-}
-expect_at() { # NAME WINDOW X Y
-    local x y w h
-    read -r x y w h < <(geometry_of "$2")
-    [ "$x $y" = "$3 $4" ] || fail "$1 (${w}x$h) is at $x,$y, not $3,$4"
-    echo "$test_name: $1 at $x,$y"
-}
-
 "$program" &
 app=$!
 pids+=("$app")
 
 # --- The splash on the primary monitor. ---
 wait_for 30 app_splash_up
-expect_at "the splash" "$splash" $((primary_x + 351)) 306
+expect_place "the splash" "$splash" $((primary_x + splash_place[0])) "${splash_place[1]}"
 
 # --- The main window, first shown centred on the primary monitor. ---
 main=""
-main_up() {
-    main=$(window_of_app_named '^Davi Diriz 1\.0$')
-    [ -n "$main" ]
-}
 wait_for 60 main_up
 read -r _ _ mw mh < <(geometry_of "$main")
-expect_at "the main window" "$main" $((primary_x + (1024 - mw) / 2)) $(((768 - mh) / 2))
+expect_place "the main window" "$main" $((primary_x + (1024 - mw) / 2)) $(((768 - mh) / 2))
 
 show_about() { # clicks " A propos" in the main window, once it is the active window
     xdotool windowfocus --sync "$main"
-    xdotool mousemove --sync --window "$main" 440 358 click 1 # BitBtn2: 384,344, 113 x 30
+    click "$main" BitBtn2
     about=""
-    about_up() {
-        about=$(window_of_app_named '^A propos$')
-        [ -n "$about" ]
-    }
     wait_for 20 about_up
     sleep 0.3
 }
 close_about() {
-    xdotool mousemove --sync --window "$about" 109 132 click 1 # BitBtn1, " Fermer": 64,120, 91 x 25
-    about_gone() { [ -z "$(window_of_app_named '^A propos$')" ]; }
+    click "$about" TForm2.BitBtn1 # " Fermer"
     wait_for 20 about_gone
 }
 
@@ -70,7 +47,7 @@ close_about() {
 xdotool windowmove --sync "$main" 100 120
 show_about
 read -r _ _ aw ah < <(geometry_of "$about")
-expect_at "the about window, first shown from the left monitor," "$about" $(((1280 - aw) / 2)) $(((800 - ah) / 2))
+expect_place "the about window, first shown from the left monitor," "$about" $(((1280 - aw) / 2)) $(((800 - ah) / 2))
 
 # --- Moved near the left monitor's bottom-right corner, closed; shown again from the primary
 #     monitor: the same offset there, pulled back inside its right and bottom edges. ---
@@ -78,16 +55,16 @@ xdotool windowmove --sync "$about" 1000 620
 close_about
 xdotool windowmove --sync "$main" $((primary_x + 150)) 50
 show_about
-expect_at "the about window, shown again from the primary monitor," "$about" $((primary_x + 1024 - aw)) $((768 - ah))
+expect_place "the about window, shown again from the primary monitor," "$about" $((primary_x + 1024 - aw)) $((768 - ah))
 
 # --- Shown again from the same monitor: it stays where it was. ---
 xdotool windowmove --sync "$about" $((primary_x + 20)) 30
 close_about
 show_about
-expect_at "the about window, shown again from the same monitor," "$about" $((primary_x + 20)) 30
+expect_place "the about window, shown again from the same monitor," "$about" $((primary_x + 20)) 30
 
 # --- " Fermer" on the main window ends the program with exit code 0. ---
 xdotool windowfocus --sync "$main"
-xdotool mousemove --sync --window "$main" 592 359 click 1 # BitBtn3, " Fermer": 536,344, 113 x 30
+click "$main" BitBtn3 # " Fermer"
 expect_exit_0 "$app" 20
 echo "$test_name: PASS"

@@ -6,13 +6,10 @@
 set -euo pipefail
 
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-test_name=e2e_nodisplay
 # shellcheck source=../e2e-common.sh
-source "$here/../e2e-common.sh"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e_nodisplay
+private_runtime
 name=$(basename "$program")
 
 # An X display number no server uses.

@@ -8,13 +8,11 @@ set -euo pipefail
 
 program=$1
 expected_prices=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Orca and the GObject bindings belong to the system's Python, whatever python3 is first on the PATH.
 python=/usr/bin/python3
 
-test_name=e2e_orca
 # shellcheck source=../e2e-common.sh
-source "$here/../e2e-common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e_orca
 
 command -v orca >/dev/null || fail "orca is not installed (scripts/install-deps installs it)"
 # Orca refuses to start while another Orca of the same user runs, and its --replace would kill
@@ -32,18 +30,13 @@ if ! other_orca_gone; then
     done
 fi
 
-export HOME=$work/home
-mkdir "$HOME"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_home
+private_runtime
 export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 # What Orca says and the program's dates, in French.
 export LANG=fr_FR.UTF-8 LANGUAGE=fr LC_ALL=fr_FR.UTF-8
 
-openbox --sm-disable >"$work/wm.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 30 wm_ready
+start_window_manager openbox --sm-disable
 
 start_session_bus
 screen_reader_on

@@ -218,7 +218,7 @@ def steps(speech, mark):
     item = said.expect("radio group, item", r"Diesel(\.|{})".format(CHOSEN))
     if "sélectionné" not in item:
         said.expect("radio group, item's state and role", r"sélectionné bouton radio\.?")
-    for what, pattern in [
+    said.tab_through([
         ("check box and its state", r"Régulateur de vitesse case à cocher non cochée\.?"),
         ("next check box", r"Cuir case à cocher non cochée\.?"),
         ("next check box", r"Eclairage Xénon case à cocher non cochée\.?"),
@@ -230,9 +230,7 @@ def steps(speech, mark):
         ("guide price field, empty", r"Prix diriz texte\.?"),
         ("trade-in price field, empty", r"Prix reprise garage texte\.?"),
         ("calculate button", r"Effectuer le calcul bouton\.?"),
-    ]:
-        said.after_key("Tab")
-        said.expect(what, pattern)
+    ])
 
     # The example calculation, then back to both prices: each read whole.
     log_at = speech.log_mark()
@@ -252,14 +250,12 @@ def steps(speech, mark):
     said.expect("guide price read whole", re.escape(guide_price) + r"( sélectionné)?\.?")
     said.expect("guide price's unit", r"en €\.?")
 
-    for what, pattern in [
+    said.tab_through([
         ("trade-in price field again", r"Prix reprise garage texte\.?"),
         ("calculate button again", r"Effectuer le calcul bouton\.?"),
         ("about button", r"A propos bouton\.?"),
         ("close button", r"Fermer bouton\.?"),
-    ]:
-        said.after_key("Tab")
-        said.expect(what, pattern)
+    ])
     keys("space")
 
 
@@ -283,6 +279,12 @@ class Said:
             raise Stop()
         self.at = after
         return got
+
+    def tab_through(self, expected):
+        # One Tab for each (what, pattern): what Orca says of the control it reaches.
+        for what, pattern in expected:
+            self.after_key("Tab")
+            self.expect(what, pattern)
 
 
 class Stop(Exception):

@@ -6,18 +6,14 @@
 set -euo pipefail
 
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Debian's GObject bindings live with the system's Python, whatever python3 is first on the PATH.
 python=/usr/bin/python3
 
-test_name=screenreader
 # shellcheck source=../e2e-common.sh
-source "$here/../e2e-common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" screenreader
 
-export HOME=$work/home
-mkdir "$HOME"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_home
+private_runtime
 start_session_bus
 screen_reader_on
 

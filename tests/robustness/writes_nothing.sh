@@ -6,20 +6,21 @@
 set -euo pipefail
 
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 display_number=${DISPLAY#*:}
 display_number=${display_number%%.*}
 
-test_name=writes_nothing
 # shellcheck source=../e2e-common.sh
-source "$here/../e2e-common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" writes_nothing
+# The program runs under strace: its main window is found by title alone.
+find_window=window_named
 
-# Counts the red pixels of a W x H area at X,Y of a window's client area.
-red_in() { # red_in WINDOW X Y W H
-    local width
-    width=$(xwininfo -id "$1" | awk '/^ *Width:/ {print $2}')
-    import -window "$1" -depth 8 "rgb:$work/window.rgb" 2>/dev/null || { echo 0; return; }
-    python3 - "$work/window.rgb" "$width" "$2" "$3" "$4" "$5" <<'EOF'
+# Counts the red pixels of a control in the main window.
+red_in() { # red_in CONTROL
+    local width x y w h
+    read -r x y w h <<<"${controls[$1]:?no control $1}"
+    width=$(xwininfo -id "$main" | awk '/^ *Width:/ {print $2}')
+    import -window "$main" -depth 8 "rgb:$work/window.rgb" 2>/dev/null || { echo 0; return; }
+    python3 - "$work/window.rgb" "$width" "$x" "$y" "$w" "$h" <<'EOF'
 import sys
 data = open(sys.argv[1], "rb").read()
 width, x0, y0, w, h = map(int, sys.argv[2:])
@@ -52,29 +53,16 @@ run_once() {
     pids+=("$traced")
 
     local main=""
-    main_up() {
-        main=$(xdotool search --onlyvisible --name '^Davi Diriz 1\.0$' 2>/dev/null | head -n 1 || true)
-        [ -n "$main" ]
-    }
     alive() { kill -0 "$traced" 2>/dev/null || fail "the program ended early: $(cat "$dir/output")"; }
     wait_for 120 eval 'alive && main_up'
     echo "writes_nothing: main window $main"
 
     xdotool windowfocus --sync "$main"
-    click() { xdotool mousemove --sync --window "$main" "$1" "$2" click 1; }
-    click 220 58 # Edit1, the mileage: 152,40 in GroupBox1 at 8,8, 121 x 21
-    xdotool type --delay 30 "85000"
-    click 148 82 # Edit2, the guide value: 80,64 in GroupBox1
-    xdotool type --delay 30 "9500"
-    click 512 191 # BitBtn1, "  Effectuer le calcul": 400,176, 225 x 30
-    # Edit3 and Edit4 (144,24 and 144,64 in "Tarif" at 368,222, 129 x 27) show the prices in red.
-    prices_shown() {
-        [ "$(red_in "$main" 512 246 129 27)" -gt 5 ] && [ "$(red_in "$main" 512 286 129 27)" -gt 5 ]
-    }
+    enter_and_calculate 85000 9500
     wait_for 30 prices_shown
     echo "writes_nothing: both prices shown"
 
-    click 592 359 # BitBtn3, " Fermer": 536,344, 113 x 30
+    click "$main" BitBtn3 # " Fermer"
     expect_exit_0 "$traced" 60 "$dir/output"
 
     local verdict=(python3 "$here/check_trace.py" "$dir/trace" --display "$display_number")
@@ -84,16 +72,9 @@ run_once() {
 }
 
 # --- As on a desktop: a session bus of our own, which Qt's accessibility bridge asks about. ---
-runtime=$work/runtime
-mkdir -m 700 "$runtime"
-export XDG_RUNTIME_DIR=$runtime
-dbus-daemon --session --address="unix:path=$runtime/bus" --nofork --print-address=3 \
-    3>"$work/bus-address" 2>/dev/null &
-pids+=($!)
-wait_for 30 test -s "$work/bus-address"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-run_once "desktop-bus" "$runtime/bus"
+private_runtime
+start_session_bus
+run_once "desktop-bus" "$XDG_RUNTIME_DIR/bus"
 
 # --- No session bus at all, not even at $XDG_RUNTIME_DIR/bus: libdbus may try to autolaunch one,
 # which must not write either. ---
