@@ -14,8 +14,7 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    // The picture itself; writing its pixels after setPicture() changes what the next paint shows.
-    QImage& Picture() { return picture_; }
+    // The picture shown.
     const QImage& Picture() const { return picture_; }
 
     // Assigning shares the pixels with `picture` until either side writes; schedules a repaint.
