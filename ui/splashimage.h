@@ -17,7 +17,7 @@ public:
     // The picture shown.
     const QImage& Picture() const { return picture_; }
 
-    // Assigning shares the pixels with `picture` until either side writes; schedules a repaint.
+    // Shares the pixels with `picture`; schedules a repaint.
     void setPicture(const QImage& picture);
     // Pictures from a window definition are held as 24-bit bitmaps, as they are stored.
     void setPicture(const QPixmap& picture);
