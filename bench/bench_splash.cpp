@@ -1,6 +1,8 @@
 // Benchmarks of the splash: one blended frame, and the pacing of the fade and the hold.
 #include "application.h"
+#include "screencopy.h"
 #include "splash.h"
+#include "splashframes.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -27,36 +29,24 @@ QImage pattern(const QSize& size, int seed) {
     return image;
 }
 
-// One frame at a screen's device-pixel ratio: the window's 322 x 156 logical pixels in device
-// pixels.
+// One frame at a screen's device-pixel ratio, as a tick makes it: the window's 322 x 156 logical
+// pixels in device pixels, the frame starting from the shared picture, which the first write
+// copies.
 void benchBlend(qreal ratio) {
     const QSize size = DeviceRect(QRect(0, 0, 322, 156), ratio).size();
     const QImage picture = pattern(size, 1);
-    QImage copy = pattern(size, 2);
-    QImage frame = picture;
-    frame.detach();
-    std::vector<double> own, tick;
+    const QImage copy = pattern(size, 2);
+    std::vector<double> tick;
     for (int run = 0; run < 3000; ++run) {
         const auto weight = static_cast<std::uint8_t>(run % 100);
-        auto start = std::chrono::steady_clock::now();
-        BlendBitmaps(frame, copy, weight);
-        own.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-        // What a tick does: start again from the shared picture, which the first write copies.
-        QImage shared = picture;
-        start = std::chrono::steady_clock::now();
-        BlendBitmaps(shared, copy, weight);
+        const auto start = std::chrono::steady_clock::now();
+        const QImage frame = FadeFrame(picture, copy, weight);
         tick.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::printf("BlendBitmaps at ratio %g (%dx%d device pixels), frame with its own pixels: median "
-                "%.1f us\n",
-                ratio, size.width(), size.height(), median(own));
-    std::printf("BlendBitmaps at ratio %g (%dx%d device pixels), frame shared with the picture "
-                "(copy first): median %.1f us\n",
-                ratio, size.width(), size.height(), median(tick));
+    std::printf("FadeFrame at ratio %g (%dx%d device pixels): median %.1f us\n", ratio,
+                size.width(), size.height(), median(tick));
 }
 
 void benchPacing() {

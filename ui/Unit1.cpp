@@ -41,38 +41,15 @@ QDate TForm1::Today() const {
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
-    Form1->Edit1->setText(QString());
-    Form1->Edit2->setText(QString());
-    Form1->Edit3->setText(QString());
-    Form1->Edit4->setText(QString());
+    Edit1->setText(QString());
+    Edit2->setText(QString());
+    Edit3->setText(QString());
+    Edit4->setText(QString());
 }
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
-    TValuationInput input;
-    input.Today = toYearMonthDay(Form1->Today());
-    input.FirstRegistration = toYearMonthDay(Form1->DateTimePicker1->date());
-    input.MileageText = Form1->Edit1->text().toStdString();
-    input.GuideValueText = Form1->Edit2->text().toStdString();
-    input.EngineIndex = Form1->RadioGroup4->ItemIndex();
-    input.RangeIndex = Form1->RadioGroup1->ItemIndex();
-    input.ClimIndex = Form1->RadioGroup2->ItemIndex();
-    input.NavIndex = Form1->RadioGroup3->ItemIndex();
-    input.CruiseControl = Form1->CheckBox1->isChecked();
-    input.Leather = Form1->CheckBox2->isChecked();
-    input.Xenon = Form1->CheckBox3->isChecked();
-    input.Sunroof = Form1->CheckBox4->isChecked();
-    input.Esp = Form1->CheckBox5->isChecked();
-
-    const TValuationResult result = ComputeValuation(input);
-
-    applyText(result.AgeHint,
-              [](const QString& text) { Form1->DateTimePicker1->setToolTip(text); });
-    applyText(result.OptionsHint, [](const QString& text) { Form1->GroupBox2->setToolTip(text); });
-    applyText(result.NormalMileageHint,
-              [](const QString& text) { Form1->Edit1->setToolTip(text); });
-    applyText(result.GuidePriceText, [](const QString& text) { Form1->Edit3->setText(text); });
-    applyText(result.TradeInPriceText, [](const QString& text) { Form1->Edit4->setText(text); });
-
+    const TValuationResult result = ComputeValuation(entries());
+    showValuation(result);
     if (result.ConversionError.has_value()) {
         throw EConvertError("'" + *result.ConversionError +
                             "' n'est pas une valeur entière correcte");
@@ -84,5 +61,29 @@ void TForm1::BitBtn2Click(QObject* /*Sender*/) {
 }
 
 void TForm1::BitBtn3Click(QObject* /*Sender*/) {
-    Form1->Close();
+    Close();
+}
+
+TValuationInput TForm1::entries() const {
+    return {.Today = toYearMonthDay(Today()),
+            .FirstRegistration = toYearMonthDay(DateTimePicker1->date()),
+            .MileageText = Edit1->text().toStdString(),
+            .GuideValueText = Edit2->text().toStdString(),
+            .EngineIndex = RadioGroup4->ItemIndex(),
+            .RangeIndex = RadioGroup1->ItemIndex(),
+            .ClimIndex = RadioGroup2->ItemIndex(),
+            .NavIndex = RadioGroup3->ItemIndex(),
+            .CruiseControl = CheckBox1->isChecked(),
+            .Leather = CheckBox2->isChecked(),
+            .Xenon = CheckBox3->isChecked(),
+            .Sunroof = CheckBox4->isChecked(),
+            .Esp = CheckBox5->isChecked()};
+}
+
+void TForm1::showValuation(const TValuationResult& result) {
+    applyText(result.AgeHint, [this](const QString& text) { DateTimePicker1->setToolTip(text); });
+    applyText(result.OptionsHint, [this](const QString& text) { GroupBox2->setToolTip(text); });
+    applyText(result.NormalMileageHint, [this](const QString& text) { Edit1->setToolTip(text); });
+    applyText(result.GuidePriceText, [this](const QString& text) { Edit3->setText(text); });
+    applyText(result.TradeInPriceText, [this](const QString& text) { Edit4->setText(text); });
 }

@@ -12,5 +12,5 @@ TForm2::TForm2(QWidget* parent) : TForm(parent) {
 }
 
 void TForm2::BitBtn1Click(QObject* /*Sender*/) {
-    Form2->Close();
+    Close();
 }

@@ -2,6 +2,8 @@
 #include "splash.h"
 
 #include "handlerguard.h"
+#include "screencopy.h"
+#include "splashframes.h"
 #include "splashwindow.h"
 
 #include <QCloseEvent>
@@ -10,40 +12,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <utility>
 
 namespace {
-
-QImage grabPrimaryScreen(const QRect& area) {
-    QScreen* const screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return {};
-    }
-    const qreal ratio = screen->devicePixelRatio();
-    if (ratio == 1.0) {
-        return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    }
-    // grabWindow takes logical pixels and rounds them to device pixels itself: ask for the logical
-    // area around the device pixels wanted, then cut those out of what it gives.
-    const int left = static_cast<int>(std::floor(area.x() / ratio));
-    const int top = static_cast<int>(std::floor(area.y() / ratio));
-    const int right = static_cast<int>(std::ceil((area.x() + area.width()) / ratio));
-    const int bottom = static_cast<int>(std::ceil((area.y() + area.height()) / ratio));
-    const QImage grabbed = screen->grabWindow(0, left, top, right - left, bottom - top).toImage();
-    if (grabbed.isNull()) {
-        return {};
-    }
-    const QPoint origin(qRound(left * ratio), qRound(top * ratio));
-    return grabbed.copy(QRect(area.topLeft() - origin, area.size()));
-}
-
-ScreenGrabber& screenGrabber() {
-    static ScreenGrabber grabber = grabPrimaryScreen;
-    return grabber;
-}
 
 void make24Bit(QImage& image) {
     if (!image.isNull() && image.format() != QImage::Format_BGR888) {
@@ -53,97 +23,9 @@ void make24Bit(QImage& image) {
 
 } // namespace
 
-ScreenGrabber SetScreenGrabber(ScreenGrabber grabber) {
-    if (!grabber) {
-        grabber = grabPrimaryScreen;
-    }
-    return std::exchange(screenGrabber(), std::move(grabber));
-}
-
-int CentredOrigin(int screenSize, int windowSize) {
-    // Rounded, unclamped: no title bar to keep on screen, unlike CentredOn's truncation.
-    // nearbyint keeps the default rounding mode: halves go to the even neighbour.
-    return static_cast<int>(std::nearbyint(screenSize / 2.0 - windowSize / 2.0));
-}
-
-QRect DeviceRect(const QRect& logical, qreal ratio) {
-    if (ratio == 1.0) {
-        return logical;
-    }
-    return {QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
-            QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio))};
-}
-
-QImage ScaledToDevice(const QImage& picture, qreal ratio) {
-    if (picture.isNull() || ratio == 1.0) {
-        return picture;
-    }
-    const QSize size(qRound(picture.width() * ratio), qRound(picture.height() * ratio));
-    QImage scaled;
-    const int whole = qRound(ratio);
-    if (whole >= 1 && ratio == whole) {
-        // Repeating each pixel keeps the picture's hard edges, which smoothing would blur.
-        const QImage source = picture.convertToFormat(QImage::Format_BGR888);
-        scaled = QImage(size, QImage::Format_BGR888);
-        for (int y = 0; y < size.height(); ++y) {
-            const uchar* const from = source.constScanLine(y / whole);
-            uchar* const to = scaled.scanLine(y);
-            for (int x = 0; x < size.width(); ++x) {
-                std::memcpy(to + 3 * x, from + 3 * (x / whole), 3);
-            }
-        }
-    } else {
-        scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                     .convertToFormat(QImage::Format_BGR888);
-    }
-    scaled.setDevicePixelRatio(ratio);
-    return scaled;
-}
-
-void GrabScreen(const QRect& area, QImage& target) {
-    QScreen* const screen = QGuiApplication::primaryScreen();
-    const QRect onScreen = screen == nullptr
-                               ? QRect()
-                               : area & DeviceRect(QRect(QPoint(0, 0), screen->geometry().size()),
-                                                   screen->devicePixelRatio());
-    QImage copy = onScreen.isEmpty() ? QImage() : screenGrabber()(onScreen);
-    copy.setDevicePixelRatio(1.0);
-    // The usual case, the whole area on the screen: the copy is the target, with no white
-    // background to fill and paint over first.
-    if (onScreen == area && copy.size() == area.size() && copy.format() == QImage::Format_RGB32) {
-        target = std::move(copy);
-        return;
-    }
-    target = QImage(area.size(), QImage::Format_RGB32);
-    target.fill(Qt::white);
-    if (copy.isNull() || target.isNull()) {
-        return;
-    }
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect placed(onScreen.topLeft() - area.topLeft(), onScreen.size());
-    painter.setClipRect(placed);
-    painter.drawImage(placed.topLeft(), copy);
-}
-
 void BlendBitmaps(QImage& Dest, QImage& Source, std::uint8_t SourceWeight) {
-    make24Bit(Dest);
     make24Bit(Source);
-    const unsigned w = std::min<unsigned>(SourceWeight, 100);
-    const int rows = std::min(Source.height(), Dest.height());
-    const int bytes = 3 * std::min(Source.width(), Dest.width());
-    for (int r = 0; r < rows; ++r) {
-        const uchar* const s = Source.constScanLine(r);
-        // Writing through scanLine() gives Dest its own pixels: the picture it shares stays intact.
-        uchar* const d = Dest.scanLine(r);
-        // Each channel follows the same rule, so the row is one run of bytes; 16-bit lanes hold
-        // the products (at most 25500) and let the compiler vectorise the loop.
-        for (int i = 0; i < bytes; ++i) {
-            const auto dv = static_cast<std::uint16_t>(d[i] * (100 - w));
-            const auto sv = static_cast<std::uint16_t>(s[i] * w);
-            d[i] = static_cast<uchar>(dv / 100 + sv / 100);
-        }
-    }
+    Dest = FadeFrame(Dest, Source, SourceWeight);
 }
 
 TSplashfrm::TSplashfrm(QWidget* parent)
@@ -211,13 +93,15 @@ void TSplashfrm::FadeTimerTimer(QObject*) {
     if (Splashimg->isHidden()) {
         Splashimg->show();
     }
-    Splashimg->setPicture(SplashCopy);
     if (fadeWay_ == FadeWay::ThroughCompositor) {
         // The compositor blends the picture over whatever is behind the window at this moment.
+        Splashimg->setPicture(SplashCopy);
         Splashimg->setOpacity(FadeProgress / 100.0);
     } else {
-        BlendBitmaps(Splashimg->Picture(), ScreenShot,
-                     static_cast<std::uint8_t>(100 - FadeProgress));
+        // Converted once, on the first tick: every frame then blends two runs of 24-bit bytes.
+        make24Bit(ScreenShot);
+        Splashimg->setPicture(
+            FadeFrame(SplashCopy, ScreenShot, static_cast<std::uint8_t>(100 - FadeProgress)));
     }
     // One frame per tick: paint now rather than leave it to the next pass of the loop.
     Splashimg->repaint();

@@ -14,11 +14,10 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    // The picture itself; writing its pixels after setPicture() changes what the next paint shows.
-    QImage& Picture() { return picture_; }
+    // The picture shown.
     const QImage& Picture() const { return picture_; }
 
-    // Assigning shares the pixels with `picture` until either side writes; schedules a repaint.
+    // Shares the pixels with `picture`; schedules a repaint.
     void setPicture(const QImage& picture);
     // Pictures from a window definition are held as 24-bit bitmaps, as they are stored.
     void setPicture(const QPixmap& picture);

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "screencopy.h"
 #include "splash.h"
 #include "startup.h"
 
@@ -29,9 +30,17 @@ public:
     QPointer<TSplashfrm> splash;
     // Runs when the splash is about to show, before its own show handler.
     std::function<void(TSplashfrm*)> beforeSplashShows;
+    // What the splash held when it was hidden, for reading once it is freed.
+    QImage splashCopyWhenHidden;
+    int fadeProgressWhenHidden = -1;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* const widget = qobject_cast<QWidget*>(watched);
+        if (auto* const s = qobject_cast<TSplashfrm*>(widget);
+            s != nullptr && event->type() == QEvent::Hide) {
+            splashCopyWhenHidden = s->SplashCopy;
+            fadeProgressWhenHidden = s->FadeProgress;
+        }
         if (event->type() == QEvent::Show && widget != nullptr && widget->isWindow()) {
             shown.append(Shown{widget, Application->MainForm()});
             if (auto* const s = qobject_cast<TSplashfrm*>(widget)) {
@@ -110,6 +119,8 @@ void TestStartup::init() {
     });
     watcher_.shown.clear();
     watcher_.beforeSplashShows = nullptr;
+    watcher_.splashCopyWhenHidden = QImage();
+    watcher_.fadeProgressWhenHidden = -1;
     qApp->installEventFilter(&watcher_);
 }
 
@@ -128,7 +139,7 @@ void TestStartup::splashFirstThenMainAndAboutWindows() {
     QVERIFY(watcher_.shown.front().mainForm.isNull());
     QVERIFY(watcher_.splash.isNull());
     QCOMPARE(Splashfrm, nullptr);
-    QVERIFY(SplashCopy.isNull());
+    QVERIFY(watcher_.splashCopyWhenHidden.isNull());
 
     QVERIFY(Form1 != nullptr);
     QVERIFY(Form2 != nullptr);
@@ -199,7 +210,7 @@ void TestStartup::fadeTimerThatCannotStartStillEndsTheSplash() {
     QCOMPARE(texts, QStringList{QStringLiteral("Pas assez de timers disponibles.")});
     QCOMPARE(splashShown, QList<bool>{true});
     QVERIFY(watcher_.splash.isNull());
-    QCOMPARE(FadeProgress, 0);
+    QCOMPARE(watcher_.fadeProgressWhenHidden, 0);
     QVERIFY(Form1 != nullptr);
     QVERIFY(Form2 != nullptr);
     QCOMPARE(Application->MainForm(), static_cast<QWidget*>(Form1));

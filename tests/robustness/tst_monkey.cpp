@@ -17,7 +17,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
-#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -33,31 +32,6 @@ public:
 protected:
     QDate Today() const override { return monkeyToday; }
 };
-
-std::chrono::year_month_day toYearMonthDay(QDate date) {
-    return std::chrono::year_month_day{std::chrono::year{date.year()},
-                                       std::chrono::month{static_cast<unsigned>(date.month())},
-                                       std::chrono::day{static_cast<unsigned>(date.day())}};
-}
-
-// What the main window's controls hold, as the engine reads it.
-TValuationInput entries() {
-    TValuationInput input;
-    input.Today = toYearMonthDay(monkeyToday);
-    input.FirstRegistration = toYearMonthDay(Form1->DateTimePicker1->date());
-    input.MileageText = Form1->Edit1->text().toStdString();
-    input.GuideValueText = Form1->Edit2->text().toStdString();
-    input.EngineIndex = Form1->RadioGroup4->ItemIndex();
-    input.RangeIndex = Form1->RadioGroup1->ItemIndex();
-    input.ClimIndex = Form1->RadioGroup2->ItemIndex();
-    input.NavIndex = Form1->RadioGroup3->ItemIndex();
-    input.CruiseControl = Form1->CheckBox1->isChecked();
-    input.Leather = Form1->CheckBox2->isChecked();
-    input.Xenon = Form1->CheckBox3->isChecked();
-    input.Sunroof = Form1->CheckBox4->isChecked();
-    input.Esp = Form1->CheckBox5->isChecked();
-    return input;
-}
 
 // What the window must show after a calculation that gave `result`, starting from `before`:
 // the fields the engine produced, and everything else as it was.
@@ -223,7 +197,7 @@ private:
 
     void checkCalculation() {
         ++calculations_;
-        const TValuationResult result = ComputeValuation(entries());
+        const TValuationResult result = ComputeValuation(Form1->entries());
         const Outputs expected = expectedAfter(beforeCalculation_, result);
         const Outputs shown = Outputs::read();
         if (shown != expected) {

@@ -2,7 +2,7 @@
 // screen.
 #pragma once
 
-#include "splash.h"
+#include "splashframes.h"
 
 #include <QColor>
 #include <QGuiApplication>

@@ -2,7 +2,9 @@
 // close.
 #include "../platform/testsupport.h"
 #include "application.h"
+#include "screencopy.h"
 #include "splash.h"
+#include "splashframes.h"
 #include "splashtestsupport.h"
 
 #include <QCursor>
@@ -387,10 +389,10 @@ void TestSplash::definitionAndPictures() {
     QCOMPARE(splash.Splashimg->cursor().shape(), Qt::WaitCursor);
 
     // FormCreate keeps the untouched picture: 322 x 156 in 24 bits.
-    QCOMPARE(SplashCopy.size(), QSize(322, 156));
-    QCOMPARE(SplashCopy.format(), QImage::Format_BGR888);
-    QCOMPARE(SplashCopy, splash.Splashimg->Picture());
-    QVERIFY(ScreenShot.isNull());
+    QCOMPARE(splash.SplashCopy.size(), QSize(322, 156));
+    QCOMPARE(splash.SplashCopy.format(), QImage::Format_BGR888);
+    QCOMPARE(splash.SplashCopy, splash.Splashimg->Picture());
+    QVERIFY(splash.ScreenShot.isNull());
 }
 
 void TestSplash::showPlacesAndGrabsBeforeTheFirstTick() {
@@ -398,7 +400,7 @@ void TestSplash::showPlacesAndGrabsBeforeTheFirstTick() {
     TSplashfrm splash;
     splash.FadeTimer->setInterval(3600000); // hold the window in the state before its first tick
     splash.show();
-    QCOMPARE(FadeProgress, 0);
+    QCOMPARE(splash.FadeProgress, 0);
     QVERIFY(splash.FadeTimer->isActive());
 
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
@@ -407,8 +409,8 @@ void TestSplash::showPlacesAndGrabsBeforeTheFirstTick() {
     QCOMPARE(splash.Splashimg->size(), QSize(322, 156));
     QCOMPARE(splash.pos(), primary.topLeft() + splashPlace().topLeft());
     QCOMPARE(screen.requests, QList<QRect>{device});
-    QCOMPARE(ScreenShot.size(), device.size());
-    QCOMPARE(ScreenShot.devicePixelRatio(), primaryRatio());
+    QCOMPARE(splash.ScreenShot.size(), device.size());
+    QCOMPARE(splash.ScreenShot.devicePixelRatio(), primaryRatio());
 
     // Until the first tick the window shows the screen copy: no purple, no picture yet.
     QVERIFY(splash.Splashimg->isHidden());
@@ -432,7 +434,7 @@ void TestSplash::framesFollowTheRuleInDevicePixels() {
     QFETCH(int, tick);
     FakeScreen screen(QColor{});
     TSplashfrm splash;
-    const QImage picture = ScaledToDevice(SplashCopy, primaryRatio());
+    const QImage picture = ScaledToDevice(splash.SplashCopy, primaryRatio());
     splash.FadeTimer->setInterval(3600000); // the test drives the ticks itself
     splash.show();
     const QRect device = DeviceRect(splashPlace(), primaryRatio());
@@ -463,15 +465,15 @@ void TestSplash::framesFollowTheRuleInDevicePixels() {
 void TestSplash::fadeHoldAndClose() {
     FakeScreen screen(QColor(0, 0, 0));
     TSplashfrm splash;
-    const QImage picture = ScaledToDevice(SplashCopy, primaryRatio());
+    const QImage picture = ScaledToDevice(splash.SplashCopy, primaryRatio());
     int fadeTicks = 0;
     int holdTicks = 0;
     QList<int> progress;
     connect(splash.FadeTimer, &QTimer::timeout, this, [&] {
         ++fadeTicks;
-        progress.append(FadeProgress);
+        progress.append(splash.FadeProgress);
         QVERIFY(splash.Splashimg->isVisible());
-        if (FadeProgress == 100) {
+        if (splash.FadeProgress == 100) {
             QCOMPARE(splash.Splashimg->Picture(), picture); // frame 100 is the picture
             QVERIFY(!splash.FadeTimer->isActive());
             QVERIFY(splash.HideTimer->isActive());
@@ -495,8 +497,8 @@ void TestSplash::fadeHoldAndClose() {
     QVERIFY(!splash.HideTimer->isActive());
     QVERIFY(!splash.isVisible());
     QCOMPARE(finished.count(), 1);
-    QVERIFY(ScreenShot.isNull());
-    QVERIFY(SplashCopy.isNull());
+    QVERIFY(splash.ScreenShot.isNull());
+    QVERIFY(splash.SplashCopy.isNull());
     // The frame on show is still the whole picture, byte for byte.
     QCOMPARE(splash.Splashimg->Picture(), picture);
 }
@@ -504,19 +506,20 @@ void TestSplash::fadeHoldAndClose() {
 void TestSplash::everyTickStartsFromTheUntouchedPicture() {
     FakeScreen screen(QColor(255, 255, 255));
     TSplashfrm splash;
-    const QImage picture = ScaledToDevice(SplashCopy, primaryRatio());
+    const QImage picture = ScaledToDevice(splash.SplashCopy, primaryRatio());
     splash.FadeTimer->setInterval(3600000); // the test drives the ticks itself
     splash.show();
-    QImage copy = ScreenShot;
+    QImage copy = splash.ScreenShot;
     for (int k = 1; k <= 100; ++k) {
         splash.FadeTimerTimer(splash.FadeTimer);
-        QCOMPARE(FadeProgress, k);
+        QCOMPARE(splash.FadeProgress, k);
         QImage expected = picture;
         BlendBitmaps(expected, copy, static_cast<std::uint8_t>(100 - k));
         QCOMPARE(splash.Splashimg->Picture(), expected);
     }
-    QCOMPARE(SplashCopy, picture);
-    QVERIFY(std::memcmp(SplashCopy.constBits(), picture.constBits(), picture.sizeInBytes()) == 0);
+    QCOMPARE(splash.SplashCopy, picture);
+    QVERIFY(std::memcmp(splash.SplashCopy.constBits(), picture.constBits(),
+                        picture.sizeInBytes()) == 0);
     QVERIFY(splash.HideTimer->isActive());
     splash.close();
 }
@@ -539,7 +542,7 @@ void TestSplash::closeFromOutside() {
     connect(splash.FadeTimer, &QTimer::timeout, this, countLate);
     connect(splash.HideTimer, &QTimer::timeout, this, countLate);
     connect(splash.FadeTimer, &QTimer::timeout, this, [&] {
-        if (FadeProgress == (duringHold ? 100 : 50)) {
+        if (splash.FadeProgress == (duringHold ? 100 : 50)) {
             QTimer::singleShot(duringHold ? 500 : 0, &splash, [&] {
                 closed = true;
                 splash.close();
@@ -552,12 +555,12 @@ void TestSplash::closeFromOutside() {
 
     QVERIFY(closed);
     QVERIFY(!splash.isVisible());
-    QVERIFY(ScreenShot.isNull());
-    QVERIFY(SplashCopy.isNull());
+    QVERIFY(splash.ScreenShot.isNull());
+    QVERIFY(splash.SplashCopy.isNull());
     QVERIFY(!splash.FadeTimer->isActive());
     QVERIFY(!splash.HideTimer->isActive());
     QCOMPARE(splash.HideTimer->Tag, 3);
-    QCOMPARE(FadeProgress, duringHold ? 100 : 50);
+    QCOMPARE(splash.FadeProgress, duringHold ? 100 : 50);
     // A tick that was due would have come within this time.
     QTest::qWait(1200);
     QCOMPARE(ticksAfterClose, 0);
@@ -569,9 +572,9 @@ void TestSplash::escapeDoesNotClose() {
     splash.show();
     QTest::keyClick(&splash, Qt::Key_Escape);
     QVERIFY(splash.isVisible());
-    QVERIFY(!SplashCopy.isNull());
+    QVERIFY(!splash.SplashCopy.isNull());
     splash.close();
-    QVERIFY(SplashCopy.isNull());
+    QVERIFY(splash.SplashCopy.isNull());
 }
 
 void TestSplash::noHoldCountClosesAfterTheFade() {
@@ -581,8 +584,8 @@ void TestSplash::noHoldCountClosesAfterTheFade() {
     splash.HideTimer->Tag = 0;
     QTimer::singleShot(60000, &splash, &QWidget::close);
     splash.exec();
-    QCOMPARE(FadeProgress, 100);
-    QVERIFY(SplashCopy.isNull());
+    QCOMPARE(splash.FadeProgress, 100);
+    QVERIFY(splash.SplashCopy.isNull());
 }
 
 void TestSplash::timerThatCannotStartRaises_data() {

@@ -3,7 +3,9 @@
 #include "../platform/testsupport.h"
 #include "application.h"
 #include "compositor.h"
+#include "screencopy.h"
 #include "splash.h"
+#include "splashframes.h"
 #include "splashtestsupport.h"
 
 #include <QGuiApplication>
@@ -162,15 +164,15 @@ void TestSplashCompositor::framesLeaveTheBlendToTheCompositor() {
     const CompositedScreen screen;
     TSplashfrm splash;
     QVERIFY(splash.testAttribute(Qt::WA_TranslucentBackground));
-    const QImage picture = ScaledToDevice(SplashCopy, primaryRatio());
+    const QImage picture = ScaledToDevice(splash.SplashCopy, primaryRatio());
     splash.FadeTimer->setInterval(3600000); // the test drives the ticks itself
     splash.show();
     QVERIFY(screen.grabs.isEmpty());
-    QVERIFY(ScreenShot.isNull());
+    QVERIFY(splash.ScreenShot.isNull());
     for (int k = 1; k <= tick; ++k) {
         splash.FadeTimerTimer(splash.FadeTimer);
     }
-    QCOMPARE(FadeProgress, tick);
+    QCOMPARE(splash.FadeProgress, tick);
 
     const QRect device = splashDeviceRect();
     QCOMPARE(splash.pos(),
@@ -228,7 +230,7 @@ void TestSplashCompositor::fadeHoldAndCloseWithoutScreenCopy() {
     QList<int> opacity;
     int holdTicks = 0;
     connect(splash.FadeTimer, &QTimer::timeout, this, [&] {
-        progress.append(FadeProgress);
+        progress.append(splash.FadeProgress);
         opacity.append(qRound(splash.Splashimg->Opacity() * 100));
         QVERIFY(splash.Splashimg->isVisible());
     });
@@ -252,7 +254,7 @@ void TestSplashCompositor::fadeHoldAndCloseWithoutScreenCopy() {
     QCOMPARE(finished.count(), 1);
     QVERIFY(!splash.isVisible());
     QVERIFY(screen.grabs.isEmpty());
-    QVERIFY(SplashCopy.isNull());
+    QVERIFY(splash.SplashCopy.isNull());
 }
 
 DAVI_TEST_MAIN(TestSplashCompositor)
