@@ -10,8 +10,8 @@ GuardedExceptionHandler& registeredHandler() {
 }
 } // namespace
 
-void setGuardedExceptionHandler(GuardedExceptionHandler handler) {
-    registeredHandler() = std::move(handler);
+GuardedExceptionHandler setGuardedExceptionHandler(GuardedExceptionHandler handler) {
+    return std::exchange(registeredHandler(), std::move(handler));
 }
 
 void HandleGuardedException(const std::exception& error) {

@@ -13,8 +13,9 @@
 // The default error handler that guarded exceptions go to.
 using GuardedExceptionHandler = std::function<void(const std::exception&)>;
 
-// Registers the handler (the application object's, while it exists); an empty one clears it.
-void setGuardedExceptionHandler(GuardedExceptionHandler handler);
+// Registers the handler (the application object's, while it exists) and hands back the previous
+// one; an empty one clears it.
+GuardedExceptionHandler setGuardedExceptionHandler(GuardedExceptionHandler handler);
 
 // Passes `error` to the registered handler; without one, the error is dropped.
 void HandleGuardedException(const std::exception& error);
