@@ -1,4 +1,4 @@
-// What screen readers read of the windows: window roles, group and button names, field units.
+// What screen readers read of the windows: window roles, group and button names, entry fields.
 #include "accessibility.h"
 
 #include "bitbtn.h"
