@@ -1,7 +1,6 @@
-// What screen readers read of the windows: window roles, group and button names, field units.
+// What screen readers read of the windows: window roles, group and button names, entry fields.
 #include "accessibility.h"
 
-#include "application.h"
 #include "bitbtn.h"
 #include "datetimepicker.h"
 #include "form.h"
@@ -9,13 +8,10 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
-#include <QLabel>
 #include <QLineEdit>
 #include <memory>
 
 namespace {
-const char* const unitOfProperty = "unitOf";
-
 // Plain top-level widgets reach assistive technology as fillers; a form is a window with its
 // title as name: the main form a frame, the others dialogs that belong to it.
 class FormAccessible final : public QAccessibleWidget {
@@ -23,7 +19,7 @@ public:
     explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
     QAccessible::Role role() const override {
-        const QWidget* const main = Application != nullptr ? Application->MainForm() : nullptr;
+        const QWidget* const main = TForm::mainForm();
         return main == nullptr || main == widget() ? QAccessible::Window : QAccessible::Dialog;
     }
 };
@@ -412,26 +408,4 @@ QAccessibleInterface* platformAccessibleFactory(const QString& /*className*/, QO
         return new LineEditAccessible(edit);
     }
     return nullptr;
-}
-
-QWidget* unitLabelOf(const QWidget* field) {
-    const QWidget* const parent = field->parentWidget();
-    if (parent == nullptr || field->objectName().isEmpty()) {
-        return nullptr;
-    }
-    for (QLabel* const label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->property(unitOfProperty).toString() == field->objectName()) {
-            return label;
-        }
-    }
-    return nullptr;
-}
-
-QString describedWithUnit(const QWidget* control, const QString& hint) {
-    const auto* const unit = qobject_cast<const QLabel*>(unitLabelOf(control));
-    if (unit == nullptr || unit->text().isEmpty()) {
-        return hint;
-    }
-    const QString inUnit = QStringLiteral("en ") + unit->text();
-    return hint.isEmpty() ? inUnit : hint + QStringLiteral(", ") + inUnit;
 }

@@ -14,6 +14,7 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), reporter_(std::make_unique<MessageBoxReporter>()),
       hints_(std::make_unique<HintManager>()) {
     Application = this;
+    setGuardedExceptionHandler([this](const std::exception& error) { HandleException(error); });
     // Only the main form's close ends the program; the about window never keeps it alive.
     setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
@@ -27,13 +28,14 @@ TApplication::~TApplication() {
     removeEventFilter(hints_.get());
     hints_.reset();
     if (Application == this) {
+        setGuardedExceptionHandler({});
         Application = nullptr;
     }
 }
 
 void TApplication::adoptForm(std::unique_ptr<QWidget> form, std::function<void()> clearVariable) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form.get();
+    if (TForm::mainForm() == nullptr) {
+        TForm::setMainForm(form.get());
     }
     forms_.push_back({std::move(form), std::move(clearVariable)});
 }
@@ -45,7 +47,7 @@ void TApplication::DestroyForms() {
         owned.form.reset();
         owned.clearVariable();
     }
-    mainForm_ = nullptr;
+    TForm::setMainForm(nullptr);
 }
 
 QString TApplication::titleFromPath(const QString& path) {
@@ -105,10 +107,11 @@ void TApplication::Terminate() {
 }
 
 int TApplication::Run() {
-    if (std::exchange(terminated_, false) || mainForm_ == nullptr) {
+    QWidget* const main = MainForm();
+    if (std::exchange(terminated_, false) || main == nullptr) {
         return 0;
     }
-    guarded([this] { mainForm_->show(); });
+    guarded([main] { main->show(); });
     if (std::exchange(terminated_, false)) {
         return 0;
     }
@@ -120,7 +123,7 @@ int TApplication::Run() {
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         const bool handled = QApplication::notify(receiver, event);
-        if (event->type() == QEvent::Close && receiver == mainForm_ && event->isAccepted()) {
+        if (event->type() == QEvent::Close && receiver == MainForm() && event->isAccepted()) {
             Terminate();
         }
         return handled;
@@ -130,10 +133,4 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         HandleException(std::runtime_error("Erreur inconnue"));
     }
     return false;
-}
-
-void HandleGuardedException(const std::exception& error) {
-    if (Application != nullptr) {
-        Application->HandleException(error);
-    }
 }

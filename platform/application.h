@@ -5,7 +5,6 @@
 #include "form.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -39,7 +38,7 @@ public:
     }
     // clang-format on
 
-    QWidget* MainForm() const { return mainForm_; }
+    QWidget* MainForm() const { return TForm::mainForm(); }
 
     // The executable's file name reduced by titleFromPath; never set.
     QString Title() const;
@@ -79,7 +78,6 @@ private:
     void adoptForm(std::unique_ptr<QWidget> form, std::function<void()> clearVariable);
 
     std::vector<OwnedForm> forms_;
-    QPointer<QWidget> mainForm_;
     std::unique_ptr<ErrorReporter> reporter_;
     std::unique_ptr<HintManager> hints_;
     bool terminated_ = false;

@@ -2,15 +2,10 @@
 // compositor that draws the screen.
 #include "compositor.h"
 
+#include "windowmanager.h"
+
 #include <QGuiApplication>
 #include <utility>
-
-#if DAVI_HAVE_XCB
-#include "x11.h"
-
-#include <cstdlib>
-#include <string>
-#endif
 
 namespace {
 
@@ -18,30 +13,6 @@ std::optional<FadeWay>& forcedWay() {
     static std::optional<FadeWay> way;
     return way;
 }
-
-#if DAVI_HAVE_XCB
-bool x11ScreenIsComposited() {
-    xcb_connection_t* const c = x11Connection();
-    if (c == nullptr) {
-        return false;
-    }
-    // Qt shows its windows on the display name's screen, as xcb_connect chose it.
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
-        screen = 0;
-    }
-    std::free(host);
-    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + std::to_string(screen), true);
-    if (selection == XCB_ATOM_NONE) {
-        return false;
-    }
-    const Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
-}
-#endif
 
 } // namespace
 
@@ -55,11 +26,9 @@ FadeWay HowToFade() {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return FadeWay::ThroughCompositor;
     }
-#if DAVI_HAVE_XCB
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11ScreenIsComposited()) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && X11ScreenIsComposited()) {
         return FadeWay::ThroughCompositor;
     }
-#endif
     return FadeWay::OverScreenCopy;
 }
 

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
-#include <QStyle>
 #include <QStyleHints>
 #include <QToolTip>
 #include <QTranslator>
@@ -79,41 +78,6 @@ private:
 };
 
 } // namespace
-
-QPalette ClassicLightPalette() {
-#ifdef Q_OS_WIN
-    // Qt's Windows palette is the system's light one.
-    return QApplication::style()->standardPalette();
-#else
-    // Fusion's light palette, made here: Qt makes Fusion's palette dark when the platform theme
-    // says the desktop is (GTK's with a dark theme, Qt 6.4).
-    const QColor text(Qt::black);
-    const QColor face(239, 239, 239);
-    const QColor dark = face.darker(150);
-    const QColor mid = face.darker(130);
-    const QColor shadow = dark.darker(135);
-    const QColor disabledText(190, 190, 190);
-    QColor placeholder = text;
-    placeholder.setAlpha(128);
-
-    QPalette palette(text, face, face.lighter(150), dark, mid, text, QColor(Qt::white));
-    palette.setBrush(QPalette::Midlight, mid.lighter(110));
-    palette.setBrush(QPalette::Button, face);
-    palette.setBrush(QPalette::Shadow, shadow);
-    palette.setBrush(QPalette::HighlightedText, QColor(Qt::white));
-    palette.setBrush(QPalette::PlaceholderText, placeholder);
-    palette.setBrush(QPalette::Active, QPalette::Highlight, QColor(48, 140, 198));
-    palette.setBrush(QPalette::Inactive, QPalette::Highlight, QColor(48, 140, 198));
-    palette.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
-    palette.setBrush(QPalette::Disabled, QPalette::Text, disabledText);
-    palette.setBrush(QPalette::Disabled, QPalette::WindowText, disabledText);
-    palette.setBrush(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    palette.setBrush(QPalette::Disabled, QPalette::Base, face);
-    palette.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
-    palette.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
-    return palette;
-#endif
-}
 
 void UseClassicLightPalette() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // What the program finds of the displays before the application object exists.
@@ -19,6 +20,12 @@ struct PlatformChoice {
     QByteArray platform; // the Qt platform to start with; empty: the user's choice stands
     QString problem;     // why no display can be used, one line; empty when one can
 };
+
+// The Qt platforms that a QT_QPA_PLATFORM value names ("xcb:option=value;wayland"), without
+// their options; and whether a platform needs an X server, or a Wayland compositor.
+QList<QByteArray> QtPlatformNames(const QByteArray& chosen);
+bool NeedsX(const QByteArray& name);
+bool NeedsWayland(const QByteArray& name);
 
 // X11 first wherever it answers: there the program places its windows itself, while on Wayland
 // the compositor places them. A platform the user chose is obeyed; it only fails here when every

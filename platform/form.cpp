@@ -1,7 +1,6 @@
 // Base of the program's windows: creation event, placement when shown, Show and Close.
 #include "form.h"
 
-#include "application.h"
 #include "fonts.h"
 #include "handlerguard.h"
 #include "hints.h"
@@ -11,12 +10,28 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <optional>
 #include <utility>
 
+namespace {
+QPointer<QWidget>& adoptedMainForm() {
+    static QPointer<QWidget> form;
+    return form;
+}
+} // namespace
+
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+QWidget* TForm::mainForm() {
+    return adoptedMainForm();
+}
+
+void TForm::setMainForm(QWidget* form) {
+    adoptedMainForm() = form;
+}
 
 void TForm::DefinitionLoaded() {
     applyFontPixelSizes(this);
@@ -42,7 +57,7 @@ void TForm::setVisible(bool visible) {
         return;
     }
     create();
-    QWidget* const main = Application != nullptr ? Application->MainForm() : nullptr;
+    QWidget* const main = mainForm();
     // Secondary windows belong to the main one: above it, no task-bar entry of their own.
     const bool owned = main != nullptr && main != this && main->windowHandle() != nullptr;
     if (owned) {
@@ -107,7 +122,7 @@ void TForm::placeBeforeShowing() {
 // A window manager that tells frames only after mapping most likely gives this window the frame
 // it gave the main window: the about window then appears where it stays.
 QMargins TForm::likelyFrame() const {
-    const QWidget* const main = Application != nullptr ? Application->MainForm() : nullptr;
+    const QWidget* const main = mainForm();
     if (main == nullptr || main == this || !main->isVisible() || main->windowHandle() == nullptr) {
         return {};
     }

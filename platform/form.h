@@ -17,6 +17,11 @@ public:
     // Emits `created` through the guard; the application calls it once the form variable is set.
     void DoCreate();
 
+    // The window the application object adopted as its main form, recorded here so that the
+    // windows and what reads them need not ask the application; null while there is none.
+    static QWidget* mainForm();
+    static void setMainForm(QWidget* form);
+
     // Places the window before it appears: its outer frame centred on the primary screen the first
     // time, later where it was. Where the window manager tells the frame only once the window is
     // up, the window is centred again by that frame, once. Windows that follow the active window

@@ -5,11 +5,19 @@
 #include <QMetaObject>
 #include <QObject>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
-// Passes `error` to the default error handler of the application object, if there is one.
+// The default error handler that guarded exceptions go to.
+using GuardedExceptionHandler = std::function<void(const std::exception&)>;
+
+// Registers the handler (the application object's, while it exists) and hands back the previous
+// one; an empty one clears it.
+GuardedExceptionHandler setGuardedExceptionHandler(GuardedExceptionHandler handler);
+
+// Passes `error` to the registered handler; without one, the error is dropped.
 void HandleGuardedException(const std::exception& error);
 
 // Runs `fn`; an exception escaping it goes to the default error handler instead of through Qt.

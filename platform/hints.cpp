@@ -1,7 +1,7 @@
 // The hint rule: which control's hint shows under the mouse, when it appears and when it goes.
 #include "hints.h"
 
-#include "accessibility.h"
+#include "descriptions.h"
 
 #include <QApplication>
 #include <QMouseEvent>

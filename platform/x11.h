@@ -1,5 +1,5 @@
 // The few X11 calls the platform layer makes beside Qt: its connection, atoms and properties.
-// Included only where the xcb build is on (DAVI_HAVE_XCB).
+// Included only by the X11 files, which the build takes where xcb is found.
 #pragma once
 
 #include <QGuiApplication>

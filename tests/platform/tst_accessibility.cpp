@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "bitbtn.h"
 #include "datetimepicker.h"
+#include "descriptions.h"
 #include "form.h"
 #include "hints.h"
 #include "radiogroup.h"

@@ -225,6 +225,15 @@ private slots:
         QCOMPARE(errors.log[0].text, QStringLiteral("handler failed."));
     }
 
+    void guardedExceptionWithoutAHandlerIsDropped() {
+        ErrorRecorder errors;
+        GuardedExceptionHandler application = setGuardedExceptionHandler({});
+        guarded([] { throw std::runtime_error("dropped"); });
+        setGuardedExceptionHandler(std::move(application));
+        guarded([] { throw std::runtime_error("reported"); });
+        QCOMPARE(errors.texts(), QStringList{QStringLiteral("reported.")});
+    }
+
     void exceptionFromAnEventHandlerIsCaughtByTheLastNet() {
         class Throwing : public QObject {
         public:

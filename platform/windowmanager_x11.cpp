@@ -1,27 +1,21 @@
-// What a top-level window needs from the window manager around its mapping: the frame it will get
-// (in advance, or as soon as it is told), and on X11 the transient hint that Qt writes for
-// dialog-type windows only.
+// The X11 window manager, asked and told: a window's frame, the transient hint that Qt writes
+// for dialog-type windows only, the splash's task-bar states, and whether a compositor runs.
+#include "splashwindow.h"
 #include "windowmanager.h"
-
-#include <QGuiApplication>
-#include <QWindow>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
-#if DAVI_HAVE_XCB
 #include "x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
-#endif
+#include <string>
+#include <vector>
 
-#if DAVI_HAVE_XCB
 namespace {
 
 std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t window,
@@ -139,10 +133,8 @@ private:
 };
 
 } // namespace
-#endif
 
 std::optional<QMargins> RequestFrameExtents(QWindow* window) {
-#if DAVI_HAVE_XCB
     xcb_connection_t* const c = x11Connection();
     if (c == nullptr || window == nullptr) {
         return std::nullopt;
@@ -171,52 +163,20 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
         }
         QThread::msleep(5);
     } while (!deadline.hasExpired());
-#elif defined(Q_OS_WIN)
-    // Windows sizes the frame of a created window before it is shown. The whole window rectangle
-    // counts, as Windows places it: Qt's own frame leaves out the resize borders that Windows 10
-    // draws invisible, and which other systems draw.
-    if (window == nullptr || window->handle() == nullptr) {
-        return std::nullopt;
-    }
-    const auto hwnd = reinterpret_cast<HWND>(window->winId());
-    RECT outer{};
-    RECT client{};
-    POINT origin{0, 0};
-    if (GetWindowRect(hwnd, &outer) == FALSE || GetClientRect(hwnd, &client) == FALSE ||
-        ClientToScreen(hwnd, &origin) == FALSE) {
-        return std::nullopt;
-    }
-    const qreal ratio = window->devicePixelRatio();
-    const auto logical = [ratio](long pixels) {
-        return qRound(static_cast<qreal>(pixels) / ratio);
-    };
-    return QMargins(logical(origin.x - outer.left), logical(origin.y - outer.top),
-                    logical(outer.right - origin.x - client.right),
-                    logical(outer.bottom - origin.y - client.bottom));
-#else
-    Q_UNUSED(window);
-#endif
     return std::nullopt;
 }
 
 void WhenFrameExtentsArrive(QWindow* window, const QMargins& assumed,
                             std::function<void(const QMargins&)> arrived) {
-#if DAVI_HAVE_XCB
     xcb_connection_t* const c = x11Connection();
     if (c == nullptr || window == nullptr ||
         !windowManagerSupports(c, rootWindow(c), atom(c, "_NET_FRAME_EXTENTS"))) {
         return;
     }
     FrameWatch::instance(c).add(window, assumed, std::move(arrived));
-#else
-    Q_UNUSED(window);
-    Q_UNUSED(assumed);
-    Q_UNUSED(arrived);
-#endif
 }
 
 void ShowTransientFor(QWindow* window, const QWindow* owner, const std::function<void()>& show) {
-#if DAVI_HAVE_XCB
     xcb_connection_t* const c = x11Connection();
     if (c != nullptr && window != nullptr && owner != nullptr && owner->handle() != nullptr) {
         const auto ownerId = static_cast<xcb_window_t>(owner->winId());
@@ -229,9 +189,54 @@ void ShowTransientFor(QWindow* window, const QWindow* owner, const std::function
         xcb_flush(c);
         return;
     }
-#else
-    Q_UNUSED(window);
-    Q_UNUSED(owner);
-#endif
     show();
+}
+
+void KeepOutOfTaskBar(QWindow* window) {
+    xcb_connection_t* const c = x11Connection();
+    if (c == nullptr || window == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    // Added to what is there: Qt keeps the states it does not set itself when it maps the window.
+    const auto current = property(c, id, state, XCB_ATOM_ATOM, 64);
+    std::vector<xcb_atom_t> states;
+    if (current != nullptr && current->format == 32) {
+        const auto* const values =
+            static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
+        states.assign(values, values + xcb_get_property_value_length(current.get()) / 4);
+    }
+    for (const xcb_atom_t skip :
+         {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER")}) {
+        if (skip != XCB_ATOM_NONE &&
+            std::find(states.begin(), states.end(), skip) == states.end()) {
+            states.push_back(skip);
+        }
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+    xcb_flush(c);
+}
+
+bool X11ScreenIsComposited() {
+    xcb_connection_t* const c = x11Connection();
+    if (c == nullptr) {
+        return false;
+    }
+    // Qt shows its windows on the display name's screen, as xcb_connect chose it.
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
+        screen = 0;
+    }
+    std::free(host);
+    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + std::to_string(screen), true);
+    if (selection == XCB_ATOM_NONE) {
+        return false;
+    }
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
