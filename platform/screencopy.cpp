@@ -37,19 +37,24 @@ ScreenGrabber& screenGrabber() {
     return grabber;
 }
 
-// The primary screen in device pixels from its top-left corner, its size rounded as Qt sizes
-// windows; empty without a screen.
+// The primary screen in device pixels from its top-left corner; empty without a screen.
 QRect primaryScreenInDevicePixels() {
     const QScreen* const screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return {};
     }
-    const QSize size = screen->geometry().size();
-    const qreal ratio = screen->devicePixelRatio();
-    return {QPoint(0, 0), QSize(qRound(size.width() * ratio), qRound(size.height() * ratio))};
+    return DeviceRect(QRect(QPoint(0, 0), screen->geometry().size()), screen->devicePixelRatio());
 }
 
 } // namespace
+
+QRect DeviceRect(const QRect& logical, qreal ratio) {
+    if (ratio == 1.0) {
+        return logical;
+    }
+    return {QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
+            QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio))};
+}
 
 ScreenGrabber SetScreenGrabber(ScreenGrabber grabber) {
     if (!grabber) {

@@ -5,6 +5,10 @@
 #include <QRect>
 #include <functional>
 
+// The device pixels that a window at `logical` (from the screen's top-left corner) covers on a
+// screen of `ratio` device pixels per logical pixel, rounded as Qt places and sizes windows.
+[[nodiscard]] QRect DeviceRect(const QRect& logical, qreal ratio);
+
 // Fills `target` with what the primary screen shows in `area`, in device pixels from the screen's
 // top-left corner; whatever the grab cannot give, including the part of `area` outside the screen,
 // stays white.

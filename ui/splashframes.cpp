@@ -45,14 +45,6 @@ int CentredOrigin(int screenSize, int windowSize) {
     return static_cast<int>(std::nearbyint(screenSize / 2.0 - windowSize / 2.0));
 }
 
-QRect DeviceRect(const QRect& logical, qreal ratio) {
-    if (ratio == 1.0) {
-        return logical;
-    }
-    return {QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
-            QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio))};
-}
-
 QImage ScaledToDevice(const QImage& picture, qreal ratio) {
     if (picture.isNull() || ratio == 1.0) {
         return picture;

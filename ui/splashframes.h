@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-#include <QRect>
 #include <cstdint>
 
 // The fade's frame: per channel, picture * (100 - weight) div 100 + copy * weight div 100, the two
@@ -12,10 +11,6 @@
 // and row padding; an image given in another format is read through a 24-bit copy.
 [[nodiscard]] QImage FadeFrame(const QImage& picture, const QImage& screenCopy,
                                std::uint8_t copyWeight);
-
-// The device pixels that a window at `logical` (from the screen's top-left corner) covers on a
-// screen of `ratio` device pixels per logical pixel, rounded as Qt places and sizes windows.
-[[nodiscard]] QRect DeviceRect(const QRect& logical, qreal ratio);
 
 // `picture` drawn at `ratio`: each pixel repeated at whole ratios, smoothly resampled otherwise;
 // the picture itself at ratio 1. The result is 24-bit and carries the ratio.
