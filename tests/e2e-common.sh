@@ -228,13 +228,14 @@ expect_splash_first() {
 }
 
 # shoot_splash PAUSE OVER SHOOT [OUTPUT_FILE]: until OVER succeeds (main_up: the main window is up),
-# SHOOT FILE takes one shot after another into the array shots, and shot_taken FILE sees each
-# where the script defines it. The program must keep running (else OUTPUT_FILE is quoted), and the
-# main window come within 60 s.
+# SHOOT FILE takes one shot after another into the array shots, with the time each was taken (ms)
+# in shot_times, and shot_taken FILE sees each where the script defines it. The program must keep
+# running (else OUTPUT_FILE is quoted), and the main window come within 60 s.
 shoot_splash() {
     local pause=$1 over=$2 shoot=$3 output=${4:-} deadline file
     deadline=$(($(now_ms) + 60000))
     shots=()
+    shot_times=()
     while :; do
         kill -0 "$app" 2>/dev/null || fail "the program ended during the splash${output:+: $(cat "$output")}"
         if "$over"; then break; fi
@@ -242,6 +243,7 @@ shoot_splash() {
         file="$work/shot-${#shots[@]}.rgb"
         "$shoot" "$file"
         shots+=("$file")
+        shot_times+=("$(now_ms)")
         if declare -F shot_taken >/dev/null; then shot_taken "$file"; fi
         # Once the picture is whole, one shot every PAUSE seconds is enough for the three-second hold.
         if [ "${#shots[@]}" -gt 40 ]; then sleep "$pause"; fi

@@ -157,8 +157,9 @@ if [ "$desktop" != wayland-only ]; then
 fi
 # Before the first held picture: the desktop or fade frames, the fade never going back; after the
 # last one, the main window may cover the place.
-fades=0 holds=0 last=0 seen_held=0 appearing=0
-for state in "${states[@]}"; do
+fades=0 holds=0 last=0 seen_held=0 appeared=""
+for i in "${!states[@]}"; do
+    state=${states[i]}
     case $state in
         picture) holds=$((holds + 1)); seen_held=1 ;;
         desktop*) [ "$seen_held" -eq 0 ] || [ "$holds" -gt 0 ] || fail "desktop after the fade" ;;
@@ -169,12 +170,11 @@ for state in "${states[@]}"; do
             last=$k fades=$((fades + 1))
             ;;
         *)
-            # mutter 48 zooms a new Wayland window in over its first frames (a shot or two here);
-            # a fade from white or black would fill many more.
-            if [ "$desktop" = wayland-only ] && [ "$fades" -eq 0 ] && [ "$seen_held" -eq 0 ] &&
-                [ "$appearing" -lt 2 ]; then
-                appearing=$((appearing + 1))
-                continue
+            # mutter zooms a new Wayland window in over its first quarter of a second (more shots
+            # the faster they come); a fade from white or black would last much longer.
+            if [ "$desktop" = wayland-only ] && [ "$fades" -eq 0 ] && [ "$seen_held" -eq 0 ]; then
+                appeared=${appeared:-${shot_times[i]}}
+                [ $((shot_times[i] - appeared)) -le 500 ] && continue
             fi
             [ "$seen_held" -eq 1 ] || fail "a shot during the fade shows neither desktop, fade nor picture"
             ;;
