@@ -72,6 +72,13 @@ if [ "$desktop" != picom ]; then
     app_env=(WAYLAND_DISPLAY="$(session_var WAYLAND_DISPLAY)" XDG_SESSION_TYPE=wayland)
     [ "$(session_var WAYLAND_DISPLAY)" = wayland-davi ] || fail "no Wayland display in the session"
 fi
+if [ "$desktop" = wayland-only ]; then
+    # Natively on Wayland, EGL unloads Mesa's driver at exit, leaving one allocation of the
+    # driver's own whose stack LeakSanitizer can then no longer name, nor any suppression reach.
+    # The sanitized run still checks this program for memory errors; the other tests, the same
+    # code for leaks.
+    app_env+=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+fi
 
 # Shots of the host server: mutter's and KWin's output nested in it, or picom's own.
 shoot() { DISPLAY=$host import -window root -depth 8 "rgb:$1"; }
