@@ -94,6 +94,17 @@ class Speech:
                     return False
                 self.changed.wait(left)
 
+    def settle(self, quiet=0.5, seconds=10):
+        """Waits until Orca's log has been still for `quiet` seconds: it has handled what the
+        last input caused."""
+        deadline = time.monotonic() + seconds
+        with self.changed:
+            while time.monotonic() < deadline:
+                seen = len(self.log)
+                self.changed.wait(quiet)
+                if len(self.log) == seen:
+                    return
+
     def wait_ready(self, seconds=90):
         deadline = time.monotonic() + seconds
         with self.changed:
@@ -190,17 +201,17 @@ def steps(speech, mark):
                 r"Date de mise en circulation : (25/03/2006 bouton de réglage|"
                 r"bouton de réglage 25/03/2006)\.?")
 
-    type_text("10/03/2007")
+    said.typed("10/03/2007")
     said.after_key("Tab")
     said.expect("mileage field, label and role", r"Kilométrage du véhicule : texte\.?")
     # Orca 48 leaves out a description that reads much like the name (0.79 alike, over its 0.7).
     if orca_major() < 48:
         said.expect("mileage field, hint and unit", r"Kilométrage réel du véhicule, en Km\.?")
-    type_text("95000")
+    said.typed("95000")
     said.after_key("Tab")
     said.expect("guide value field, label and role", r"Cote Diriz : texte\.?")
     said.expect("guide value field, unit", r"en €\.?")
-    type_text("9800")
+    said.typed("9800")
 
     # Back to the typed fields: their text is read whole.
     said.after_key("shift+Tab")
@@ -270,6 +281,12 @@ class Said:
         # What Orca said before the key is past.
         self.at = self.speech.mark()
         keys(*names)
+
+    def typed(self, text):
+        # Orca 48 reads a field back from the text changes it has handled, which lag behind
+        # fast typing; a user moves on once it has caught up.
+        type_text(text)
+        self.speech.settle()
 
     def expect(self, what, pattern):
         compiled = re.compile(pattern)
