@@ -276,3 +276,38 @@ check_fade_over_plain_desktop() {
     check_splash_states "${#shots[@]}" < <($screen states "$1" "$desktop_rgb" "${splash_place[@]:0:2}" \
         $screen_width "${shots[@]}")
 }
+
+# --- A screen of 1024x768 logical pixels at a device-pixel ratio, and the patterned desktop. ---
+# device VALUE...: each logical value in device pixels, rounded to the nearest as Qt does.
+device() {
+    python3 -c "import sys; r = float(sys.argv[1]); print(*(int(float(v) * r + 0.5) for v in sys.argv[2:]))" "$ratio" "$@"
+}
+# scaled_screen RATIO: the server must be 1024x768 logical pixels at RATIO; sets ratio,
+# screen_width, screen_height and splash_device, the splash's device rectangle.
+scaled_screen() {
+    ratio=$1
+    read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+    [ "$screen_width $screen_height" = "$(device 1024 768)" ] ||
+        fail "the server is ${screen_width}x$screen_height, not 1024x768 logical pixels at $ratio"
+    read -r -a splash_device < <(device "${splash_place[@]}")
+}
+# shoot_splash_place FILE: a shot of the splash's device pixels.
+shoot_splash_place() {
+    import -window root -crop "${splash_device[2]}x${splash_device[3]}+${splash_device[0]}+${splash_device[1]}" \
+        -depth 8 "rgb:$1"
+}
+# show_patterned_desktop PICTURE: a full-screen window of the pattern that stays open.
+show_patterned_desktop() {
+    $screen pattern "$screen_width" "$screen_height" "$work/desktop.ppm"
+    display -geometry +0+0 -borderwidth 0 -title desktop "$work/desktop.ppm" &
+    pids+=($!)
+    desktop_up() {
+        shoot_splash_place "$work/desktop.rgb" &&
+            [ "$($screen scaled "$1" "$ratio" "${splash_device[@]}" "$work/desktop.rgb")" = desktop ]
+    }
+    wait_for 60 desktop_up "$1"
+}
+# check_fade_over_pattern PICTURE: the shots of the splash's device pixels, over the pattern.
+check_fade_over_pattern() {
+    check_splash_states "${#shots[@]}" < <($screen scaled "$1" "$ratio" "${splash_device[@]}" "${shots[@]}")
+}

@@ -109,12 +109,14 @@ def repeated(width, height, picture, whole):
 
 
 def sources(size, device, ratio):
-    """For each device column (or row), the source pixels a resampling may draw on."""
+    """For each device column (or row), the source pixels a resampling may draw on. Qt's smooth
+    transform reaches one source pixel further than the two nearest at some ratios (at 1.25, in
+    every fifth column), so one more on each side counts."""
     out = []
     for d in range(device):
         centre = (d + 0.5) / ratio - 0.5
-        first = min(int(d / ratio), int(centre // 1))
-        last = max(int((d + 1) / ratio - 1e-9), int(centre // 1) + 1)
+        first = min(int(d / ratio), int(centre // 1)) - 1
+        last = max(int((d + 1) / ratio - 1e-9), int(centre // 1) + 1) + 1
         out.append(range(max(0, first), min(size - 1, last) + 1))
     return out
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# End to end under Wine: the ZIP's DaviDiriz.exe, run from its unpacked folder with nothing else,
-# fades its splash in over a known desktop, holds it, shows the main window centred, shows the
-# host engine's prices for typed entries, reports a bad entry in the error box, and ends on
-# " Fermer" with exit code 0.
-# Usage: e2e-wine.sh ZIP SPLASH.bmp   (DISPLAY: a 1024x768x24 server with no window manager;
-# WINEPREFIX: a prefix made by scripts/test-windows)
+# End to end under Wine: the ZIP's DaviDiriz.exe, run from its unpacked folder with nothing else
+# (or an installed DaviDiriz.exe, run where it is), fades its splash in over a known desktop,
+# holds it, shows the main window centred, shows the host engine's prices for typed entries,
+# reports a bad entry in the error box, and ends on " Fermer" with exit code 0.
+# Usage: e2e-wine.sh ZIP|DaviDiriz.exe SPLASH.bmp   (DISPLAY: a 1024x768x24 server with no window
+# manager; WINEPREFIX: a prefix made by scripts/test-windows)
 set -euo pipefail
 
-zip=$1
+package=$1
 picture=$2
 
 # shellcheck source=../e2e-common.sh
@@ -17,10 +17,14 @@ read -r _ _ client_width client_height <<<"${controls[TForm1]}"
 # Wine's windows carry no process id of the program that the shell knows: find them by name.
 find_window=window_named
 
-# --- The ZIP's folder alone: no Qt or MinGW runtime from anywhere else. ---
-python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work/unzipped"
-program=$(find "$work/unzipped" -name DaviDiriz.exe)
-[ -n "$program" ] || fail "no DaviDiriz.exe in $zip"
+# --- The program's folder alone: no Qt or MinGW runtime from anywhere else. ---
+if [[ $package == *.exe ]]; then
+    program=$package
+else
+    python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$package" "$work/unzipped"
+    program=$(find "$work/unzipped" -name DaviDiriz.exe)
+    [ -n "$program" ] || fail "no DaviDiriz.exe in $package"
+fi
 unset WINEPATH
 # The host's engine gives the prices to expect, so both builds must agree.
 # shellcheck disable=SC2046
@@ -57,9 +61,16 @@ for w in $(new_windows | grep -vx "$main" || true); do
 done
 [ -z "$others" ] || fail "another window is visible beside the main window"
 echo "e2e-wine: main window appeared $((appeared - started)) ms after start; ${#shots[@]} screenshots"
-check_fade_over_plain_desktop "$picture"
-# The hold is three 1000 ms ticks after a one-second fade; Wine must not stretch it.
-[ $((appeared - mapped)) -lt 6000 ] || fail "the splash stayed $((appeared - mapped)) ms"
+mapfile -t states < <($screen states "$picture" "$desktop_rgb" "${splash_place[@]:0:2}" $screen_width "${shots[@]}")
+check_splash_states "${#shots[@]}" < <(printf '%s\n' "${states[@]}")
+# The hold is three 1000 ms ticks after a one-second fade; Wine must not stretch it. It ends when
+# the desktop shows again; the main window is created after that, slowly on a busy machine.
+gone=$appeared
+for ((i = ${#states[@]} - 1; i > 0; i--)); do
+    [ "${states[i]}" = desktop ] && [ "${states[i - 1]}" != desktop ] && gone=${shot_times[i]}
+done
+[ $((gone - mapped)) -lt 6000 ] || fail "the splash stayed $((gone - mapped)) ms"
+echo "e2e-wine: the splash stayed at most $((gone - mapped)) ms"
 
 # --- The main window: Wine draws its frame, centred as a whole on the screen. ---
 read -r main_x main_y mw mh < <(geometry_of "$main")
