@@ -8,8 +8,8 @@ class QPalette;
 // Before the application object: Qt is to load no platform theme of the desktop's own (GTK's under
 // GNOME, KDE's under Plasma) unless the user names one in QT_QPA_PLATFORMTHEME. The program draws
 // with Fusion, its own palette and its own fonts, so such a theme only costs start-up time and
-// memory (GTK's alone some 170 ms and 60 MiB) and, under GNOME, a second application of the process
-// on the accessibility bus. On Windows the system's look is kept.
+// memory (GTK's took the program from 26 to 94 MB) and, under GNOME, a second application of the
+// process on the accessibility bus. On Windows the system's look is kept.
 void LeaveOutUnnamedDesktopTheme();
 
 // After the application object: what a desktop theme left out would still have changed is set as
