@@ -32,6 +32,7 @@ private:
 
 // Before any window exists: Qt's own texts in the user's language and the classic light look.
 inline void PrepareDesktop() {
+    SettleWithoutDesktopTheme();
     LoadQtTranslations(QLocale());
     UseClassicLightPalette();
 }

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Start-up cost of the program against a bare Qt window, measured from outside on an X server.
+"""Start-up cost of the program against the toolkit's floor, measured from outside on an X server.
 
-For each round, alternating the two: the time from exec to the first window mapped (MapNotify on
-the root window, read through xev), the processor time the process had used by then (all its
-threads: far steadier than the wall time on a loaded machine), and the resident memory once
-idle (the program: one second after its main window, the second window it maps; the bare
-window: one second after it maps). Prints medians and the ratios.
+Three programs alternate, round after round, under each desktop's environment as a program sees
+it (a bare X server; XDG_CURRENT_DESKTOP=GNOME, where Qt would load GTK's platform theme; KDE,
+where it would load KDE's): the program, a bare Qt window, and a replica of the program's two
+windows made of stock widgets (on the bare X server only). For each run: the time from exec to
+the first window mapped (MapNotify on the root window, read through xev), the processor time the
+process had used by then (all its threads: far steadier than the wall time on a loaded machine),
+and the resident memory once idle (one second after the main window, for the program the second
+window it maps). Prints medians, and the ratios of the program to the bare window on the bare X
+server (time) and to the replica (memory).
 
 The processor time comes from the probe (bench/map_probe.cpp, loaded with LD_PRELOAD) when one
 is given: read inside the process at its first map request. Otherwise it is read from /proc when
 the map is seen, which also counts what the process did meanwhile (the splash starts fading).
-Usage: startup.py PROGRAM BARE_WINDOW [ROUNDS [PROBE]]  (DISPLAY set).
+Usage: startup.py PROGRAM BARE_WINDOW REPLICA [ROUNDS [PROBE]]  (DISPLAY set).
 """
 import os
 import queue
@@ -82,9 +86,22 @@ class MapWatcher:
         self.xev.wait()
 
 
-def run_once(watcher, command, maps_before_idle, probe=None):
+# What each desktop's session sets; the variables are cleared first, so the caller's never leak in.
+DESKTOP_VARIABLES = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
+                     "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "QT_QPA_PLATFORMTHEME")
+DESKTOPS = {
+    "bare X": {},
+    "GNOME": {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
+              "DESKTOP_SESSION": "gnome"},
+    "KDE": {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "6",
+            "DESKTOP_SESSION": "plasma"},
+}
+
+
+def run_once(watcher, command, maps_before_idle, desktop, probe=None):
     watcher.drain()
-    env = dict(os.environ)
+    env = {k: v for k, v in os.environ.items() if k not in DESKTOP_VARIABLES}
+    env.update(DESKTOPS[desktop])
     report = None
     if probe:
         report = tempfile.NamedTemporaryFile(prefix="map-probe-", delete=False)
@@ -92,8 +109,9 @@ def run_once(watcher, command, maps_before_idle, probe=None):
         os.unlink(report.name)
         env.update(LD_PRELOAD=probe, DAVI_MAP_PROBE_OUT=report.name)
     start = time.monotonic()
+    # Quiet: KDE's theme in the bare window warns that it finds no session bus.
     process = subprocess.Popen([command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               env=env)
+                               stderr=subprocess.DEVNULL, env=env)
     watcher.pid = process.pid
     deadline = start + TIMEOUT
     try:
@@ -115,47 +133,56 @@ def run_once(watcher, command, maps_before_idle, probe=None):
 
 
 def main():
-    if len(sys.argv) < 3 or "DISPLAY" not in os.environ:
-        sys.exit("usage: startup.py PROGRAM BARE_WINDOW [ROUNDS]  (with DISPLAY set)")
-    program, bare = sys.argv[1], sys.argv[2]
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 9
-    probe = sys.argv[4] if len(sys.argv) > 4 else None
+    if len(sys.argv) < 4 or "DISPLAY" not in os.environ:
+        sys.exit("usage: startup.py PROGRAM BARE_WINDOW REPLICA [ROUNDS [PROBE]]  (DISPLAY set)")
+    program, bare, replica = sys.argv[1:4]
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 9
+    probe = sys.argv[5] if len(sys.argv) > 5 else None
     # A private runtime folder, as a desktop session gives every program.
     runtime = tempfile.TemporaryDirectory()
     os.chmod(runtime.name, 0o700)
     os.environ["XDG_RUNTIME_DIR"] = runtime.name
+    # (name, command, windows mapped before it idles, desktop)
+    runs = [("replica", replica, 1, "bare X")]
+    for desktop in DESKTOPS:
+        runs += [("bare", bare, 1, desktop), ("program", program, 2, desktop)]
+    results = {(name, desktop): ([], [], []) for name, _, _, desktop in runs}
     watcher = MapWatcher()
-    results = {"program": ([], [], []), "bare": ([], [], [])}
     try:
-        # One untimed run of each fills the file cache; then the two alternate.
-        run_once(watcher, bare, 1, probe)
-        run_once(watcher, program, 2, probe)
+        # One untimed run of each fills the file cache; then they alternate.
+        for _, command, maps, desktop in runs:
+            run_once(watcher, command, maps, desktop, probe)
         for _ in range(rounds):
-            for name, command, maps in (("bare", bare, 1), ("program", program, 2)):
-                ms, cpu, memory = run_once(watcher, command, maps, probe)
-                results[name][0].append(ms)
-                results[name][1].append(cpu)
-                results[name][2].append(memory)
+            for name, command, maps, desktop in runs:
+                ms, cpu, memory = run_once(watcher, command, maps, desktop, probe)
+                for column, value in zip(results[(name, desktop)], (ms, cpu, memory)):
+                    column.append(value)
     finally:
         watcher.close()
 
     load = os.getloadavg()[0]
     where = "at the first map request (probe)" if probe else "when the map is seen (/proc)"
     print(f"start-up, {rounds} alternating rounds, load average {load:.1f}; "
-          f"processor time {where}")
+          f"processor time {where}; medians")
     medians = {}
-    for name in ("bare", "program"):
-        times, cpus, memories = results[name]
+    print(f"  {'':20} {'wall ms':>8} {'CPU ms':>7} {'RSS MiB':>8}   (wall min-max; RSS anon, file, shmem)")
+    for key, (times, cpus, memories) in results.items():
         rss = statistics.median(m["VmRSS"] for m in memories) / 1024
-        parts = ", ".join(f"{key} {statistics.median(m[key] for m in memories) / 1024:.1f}"
-                          for key in ("RssAnon", "RssFile", "RssShmem"))
-        medians[name] = (statistics.median(times), statistics.median(cpus), rss)
-        print(f"  {name:8} exec to first window mapped {medians[name][0]:6.1f} ms "
-              f"(min {min(times):.1f}, max {max(times):.1f}), processor time by then "
-              f"{medians[name][1]:5.1f} ms; resident once idle {rss:5.1f} MiB ({parts})")
-    program, bare = medians["program"], medians["bare"]
-    print(f"  ratio    time {program[0] / bare[0]:.2f}x, processor time {program[1] / bare[1]:.2f}x, "
-          f"memory {program[2] / bare[2]:.2f}x")
+        parts = ", ".join(f"{statistics.median(m[k] for m in memories) / 1024:.1f}"
+                          for k in ("RssAnon", "RssFile", "RssShmem"))
+        medians[key] = (statistics.median(times), statistics.median(cpus), rss)
+        label = f"{key[0]}, {key[1]}"
+        print(f"  {label:20} {medians[key][0]:8.1f} {medians[key][1]:7.1f} {rss:8.1f}   "
+              f"({min(times):.0f}-{max(times):.0f}; {parts})")
+    floor = medians[("bare", "bare X")]
+    stock = medians[("replica", "bare X")]
+    print("  the program against the bare window on the bare X server (wall, CPU) and the replica "
+          "(RSS, main window shown)")
+    for desktop in DESKTOPS:
+        ours = medians[("program", desktop)]
+        print(f"  {desktop:8} wall {ours[0] / floor[0]:.2f}x, CPU {ours[1] / floor[1]:.2f}x, "
+              f"RSS {ours[2] / stock[2]:.2f}x")
+
 
 if __name__ == "__main__":
     main()

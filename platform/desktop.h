@@ -1,8 +1,20 @@
-// The program's look and language on any desktop: Qt's own texts translated, a light palette.
+// The program's look and language on any desktop: no desktop theme unless named, Qt's own texts
+// translated, a light palette.
 #pragma once
 
 class QLocale;
 class QPalette;
+
+// Before the application object: Qt is to load no platform theme of the desktop's own (GTK's under
+// GNOME, KDE's under Plasma) unless the user names one in QT_QPA_PLATFORMTHEME. The program draws
+// with Fusion, its own palette and its own fonts, so such a theme only costs start-up time and
+// memory (GTK's took the program from 26 to 94 MB) and, under GNOME, a second application of the
+// process on the accessibility bus. On Windows the system's look is kept.
+void LeaveOutUnnamedDesktopTheme();
+
+// After the application object: what a desktop theme left out would still have changed is set as
+// it is without one (Qt's user-interface effects).
+void SettleWithoutDesktopTheme();
 
 // Installs Qt's own translations for `locale` (context menus, calendar, standard buttons), from
 // the folder where Qt keeps them; the program's texts are French already. Returns whether a

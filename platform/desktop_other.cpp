@@ -1,8 +1,27 @@
-// The classic light palette off Windows: Fusion's light one, which Qt would make dark.
+// Off Windows: no desktop theme unless named, and Fusion's light palette, which Qt would make dark.
 #include "desktop.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QPalette>
+
+void LeaveOutUnnamedDesktopTheme() {
+    // Unaware of the desktop's settings, Qt tries only its generic theme, as on a bare X server,
+    // after a theme named in QT_QPA_PLATFORMTHEME; a named theme keeps Qt aware, so that it is
+    // obeyed whole.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME")) {
+        QGuiApplication::setDesktopSettingsAware(false);
+    }
+}
+
+void SettleWithoutDesktopTheme() {
+    // Unaware, Qt keeps its built-in general effects on instead of taking the generic theme's
+    // effects, which turn them off.
+    if (!QGuiApplication::desktopSettingsAware()) {
+        QApplication::setEffectEnabled(Qt::UI_General, false);
+    }
+}
 
 QPalette ClassicLightPalette() {
     // Fusion's light palette, made here: Qt makes Fusion's palette dark when the platform theme

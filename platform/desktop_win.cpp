@@ -9,3 +9,8 @@ QPalette ClassicLightPalette() {
     // Qt's Windows palette is the system's light one.
     return QApplication::style()->standardPalette();
 }
+
+// Qt takes Windows' fonts, palette and effects only from a desktop-aware application.
+void LeaveOutUnnamedDesktopTheme() {}
+
+void SettleWithoutDesktopTheme() {}

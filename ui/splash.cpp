@@ -15,6 +15,10 @@
 
 namespace {
 
+// How long the fade waits for a compositor to show the window before it starts regardless, so that
+// start-up never hangs on a window that is never exposed.
+constexpr int exposureWait = 10000;
+
 void make24Bit(QImage& image) {
     if (!image.isNull() && image.format() != QImage::Format_BGR888) {
         image.convertTo(QImage::Format_BGR888);
@@ -85,7 +89,31 @@ void TSplashfrm::FormShow(QObject*) {
         ScreenShot.setDevicePixelRatio(ratio);
     }
     SplashCopy = ScaledToDevice(SplashCopy, ratio);
+    if (fadeWay_ == FadeWay::ThroughCompositor) {
+        // A compositor shows the window when it gets round to it, on a busy desktop after the
+        // whole fade would have run: the ticks wait for the window's first exposure.
+        awaitingExposure_ = true;
+        QTimer::singleShot(exposureWait, this, [this] { startFadeOnScreen(); });
+        return;
+    }
     FadeTimer->setEnabled(true);
+}
+
+void TSplashfrm::startFadeOnScreen() {
+    if (!awaitingExposure_ || closing_) {
+        return;
+    }
+    awaitingExposure_ = false;
+    guarded([this] { FadeTimer->setEnabled(true); });
+    closeIfStalled();
+}
+
+bool TSplashfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        startFadeOnScreen();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TSplashfrm::FadeTimerTimer(QObject*) {
@@ -140,6 +168,9 @@ void TSplashfrm::setVisible(bool visible) {
         // Told before the first mapping, while the window manager still reads it.
         winId();
         KeepOutOfTaskBar(windowHandle());
+        if (fadeWay_ == FadeWay::ThroughCompositor) {
+            windowHandle()->installEventFilter(this);
+        }
     }
     QDialog::setVisible(visible);
     // Checked once showing is over: Qt runs the pending events of a splash window while showing
@@ -179,7 +210,7 @@ void TSplashfrm::keyPressEvent(QKeyEvent* event) {
 
 void TSplashfrm::closeIfStalled() {
     // Without a running timer the splash could never close itself and start-up would wait forever.
-    if (!closing_ && !FadeTimer->isActive() && !HideTimer->isActive()) {
+    if (!closing_ && !awaitingExposure_ && !FadeTimer->isActive() && !HideTimer->isActive()) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
 }

@@ -37,6 +37,8 @@ public:
     // Fade progress in percent, 0 to 100.
     int FadeProgress = 0;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -45,7 +47,10 @@ protected:
 
 private:
     void closeIfStalled();
+    void startFadeOnScreen();
     bool closing_ = false;
+    // Through a compositor, the fade starts once the window is really on the screen.
+    bool awaitingExposure_ = false;
     // Chosen once, before the window exists: a translucent window needs a visual with alpha.
     const FadeWay fadeWay_;
 };

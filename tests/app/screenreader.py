@@ -3,8 +3,9 @@
 
   screenreader.py PID
 
-Checks the windows' roles and names, every entry's name, labels, description and focus, the
-radio groups, the check boxes and the buttons; then fills the form with AT-SPI focus moves and
+Checks that the process is one application on the bus, Qt's; the windows' roles and names,
+every entry's name, labels, description and focus, the radio groups, the check boxes and the
+buttons; then fills the form with AT-SPI focus moves and
 typed keys, meets the error box, computes a valuation and reads both prices; opens and closes
 the about window; and ends with a press on " Fermer". Needs DISPLAY (xdotool types the keys)
 and the session bus whose accessibility bus the program has joined."""
@@ -43,7 +44,7 @@ def wait_for(what, probe, seconds=20):
         if found:
             return found
         if time.monotonic() > deadline:
-            print(f"FAIL timed out waiting for {what}")
+            check(f"waiting for {what}", "timed out", "found")
             finish()
         time.sleep(0.05)
 
@@ -147,13 +148,19 @@ def main():
 
     def the_app():
         for app in children(desktop):
-            if app.get_process_id() == pid:
+            if app.get_process_id() == pid and app.get_toolkit_name() == "Qt":
                 return app
         return None
 
     app = wait_for("the program on the accessibility bus", the_app, 60)
     # The splash bears the same name, as a dialog.
     main_window = wait_for("the main window", lambda: window(app, "Davi Diriz 1.0", "frame"), 60)
+
+    # One application of the process on the bus, Qt's: no second, empty one from another toolkit
+    # (GTK's, when a GTK platform theme is loaded), which a screen reader would list beside it.
+    ours = [a for a in children(desktop) if a.get_process_id() == pid]
+    check("applications of the process on the bus",
+          [(a.get_toolkit_name(), a.get_child_count() > 0) for a in ours], [("Qt", True)])
 
     # Windows: role and name.
     check("main window role", role_of(main_window), "frame")

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -107,6 +109,7 @@ private slots:
     void framesLeaveTheBlendToTheCompositor_data();
     void framesLeaveTheBlendToTheCompositor();
     void fadeHoldAndCloseWithoutScreenCopy();
+    void fadeWaitsForTheWindowOnTheScreen();
 
 private:
     std::optional<ErrorRecorder> errors_;
@@ -255,6 +258,51 @@ void TestSplashCompositor::fadeHoldAndCloseWithoutScreenCopy() {
     QVERIFY(!splash.isVisible());
     QVERIFY(screen.grabs.isEmpty());
     QVERIFY(splash.SplashCopy.isNull());
+}
+
+namespace {
+// Notes, at each exposure of the splash's window and before the window itself hears of it,
+// whether the window is on the screen and whether the fade ticks.
+class ExposureLog final : public QObject {
+public:
+    explicit ExposureLog(const TSplashfrm& splash) : splash_(splash) {
+        qApp->installEventFilter(this);
+    }
+    ~ExposureLog() override { qApp->removeEventFilter(this); }
+    ExposureLog(const ExposureLog&) = delete;
+    ExposureLog& operator=(const ExposureLog&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == splash_.windowHandle()) {
+            seen.append({splash_.windowHandle()->isExposed(), splash_.FadeTimer->isActive()});
+        }
+        return false;
+    }
+    QList<std::pair<bool, bool>> seen; // on the screen, ticking
+
+private:
+    const TSplashfrm& splash_;
+};
+} // namespace
+
+void TestSplashCompositor::fadeWaitsForTheWindowOnTheScreen() {
+    const CompositedScreen screen;
+    TSplashfrm splash;
+    splash.FadeTimer->setInterval(3600000); // no tick in the way
+    const ExposureLog log(splash);
+    splash.show();
+    QTRY_VERIFY(splash.windowHandle()->isExposed());
+    QTRY_VERIFY(splash.FadeTimer->isActive());
+    // Up to the first exposure on the screen, as the window hears of it, nothing ticks.
+    const auto onScreen =
+        std::find_if(log.seen.cbegin(), log.seen.cend(),
+                     [](const std::pair<bool, bool>& entry) { return entry.first; });
+    QVERIFY(onScreen != log.seen.cend());
+    QVERIFY2(std::none_of(log.seen.cbegin(), onScreen + 1,
+                          [](const std::pair<bool, bool>& entry) { return entry.second; }),
+             "the fade ticked before the window was on the screen");
+    QCOMPARE(splash.FadeProgress, 0);
+    splash.close();
 }
 
 DAVI_TEST_MAIN(TestSplashCompositor)

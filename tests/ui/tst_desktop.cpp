@@ -1,6 +1,7 @@
 // On a dark desktop theme and in other languages: the classic light look, Qt's texts translated.
-// The dark desktop is Plasma's Breeze Dark, or GNOME's Adwaita dark through Qt's GTK platform theme
-// when DAVI_TEST_DESKTOP is gnome-dark.
+// The dark desktop is Plasma's Breeze Dark through Qt's KDE theme, or GNOME's Adwaita dark through
+// Qt's GTK platform theme when DAVI_TEST_DESKTOP is gnome-dark; the user names the theme, since the
+// program loads none of its own accord.
 #include "desktop.h"
 #include "uitestsupport.h"
 
@@ -30,18 +31,18 @@ void useDarkPlasmaDesktop(const QString& configHome) {
     qputenv("XDG_CURRENT_DESKTOP", "KDE");
     qputenv("KDE_SESSION_VERSION", "5");
     qputenv("KDE_FULL_SESSION", "true");
-    qunsetenv("QT_QPA_PLATFORMTHEME");
+    qputenv("QT_QPA_PLATFORMTHEME", "kde");
 }
 
-// A GNOME session with Adwaita's dark variant: Qt 6.4 loads its GTK platform theme first there
-// (qt6-gtk-platformtheme), which makes Fusion's palette dark.
+// A GNOME session with Adwaita's dark variant and Qt's GTK platform theme (qt6-gtk-platformtheme),
+// which makes Fusion's palette dark.
 void useDarkGnomeDesktop(const QString& configHome) {
     qputenv("XDG_CONFIG_HOME", configHome.toLocal8Bit());
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     qputenv("GTK_THEME", "Adwaita:dark");
     qunsetenv("KDE_SESSION_VERSION");
     qunsetenv("KDE_FULL_SESSION");
-    qunsetenv("QT_QPA_PLATFORMTHEME");
+    qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
     qunsetenv("QT_STYLE_OVERRIDE");
 }
 
@@ -233,7 +234,9 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    LeaveOutUnnamedDesktopTheme();
     TApplication app(argc, argv);
+    SettleWithoutDesktopTheme();
     desktopPalette = QGuiApplication::palette();
     TestDesktop test;
     return QTest::qExec(&test, argc, argv);
