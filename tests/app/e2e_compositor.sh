@@ -142,9 +142,9 @@ shot_taken() {
         xprop -id "$splash" _NET_WM_WINDOW_TYPE _NET_WM_STATE _MOTIF_WM_HINTS _NET_FRAME_EXTENTS \
             >"$work/splash.props" 2>&1 || true
     fi
-    if [ ${#change[@]} -gt 0 ] && [ -z "$changed_at" ] && [ ${#shots[@]} -ge 2 ] &&
-        ! cmp -s "$1" "$work/before.rgb"; then
-        # The splash is up: the window behind it changes colour.
+    if [ ${#change[@]} -gt 0 ] && [ -z "$changed_at" ] && ! cmp -s "$1" "$work/before.rgb"; then
+        # The splash is up: the window behind it changes colour at once, as a loaded machine may
+        # take only two or three shots in the whole second of the fade.
         echo 40,60,220 >&7
         changed_at=${#shots[@]}
     fi
