@@ -48,8 +48,9 @@ step "building $name.deb with dpkg-buildpackage"
 if command -v ccache >/dev/null; then
     # debhelper gives the build a HOME of its own: name the usual cache, or every build is cold.
     CCACHE_DIR=${CCACHE_DIR:-$(ccache --get-config cache_dir)}
-    # Paths under $out are hashed relative: reprotest's build elsewhere in it reuses this one's.
-    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$out CCACHE_DIR
+    # No base_dir: ccache would hand the compiler relative paths, and the debugging information
+    # would differ from a build without ccache.
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR
 fi
 (cd "$tree" && dpkg-buildpackage -us -uc -b -Jauto) >"$out/dpkg-buildpackage.log" 2>&1 ||
     { tail -n 60 "$out/dpkg-buildpackage.log" >&2; fail "dpkg-buildpackage failed (log: $out/dpkg-buildpackage.log)"; }
@@ -132,10 +133,11 @@ start_files=$(readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null || true)
 no_lines=$(grep ': no' "$out/hardening-check.log" || true)
 if [[ $start_files != *"x86 feature: IBT, SHSTK"* ]] && [ "$arch" = amd64 ]; then
     no_lines=$(grep -v '^ Control flow integrity: no' <<<"$no_lines" || true)
-    if grep -E '^(cd [^&]*&& )?(ccache )?/usr/bin/c\+\+ ' "$out/dpkg-buildpackage.log" | grep -E ' -c ' |
+    # Compile lines, not moc's preprocessor runs (-E).
+    if grep -E '^(cd [^&]*&& )?(ccache )?/usr/bin/c\+\+ .* -c ' "$out/dpkg-buildpackage.log" | grep -v -- ' -E ' |
         grep -v -- '-fcf-protection' >"$out/no-cf-protection.txt"; then
-        cat "$out/no-cf-protection.txt" >&2
-        fail "compile lines without -fcf-protection"
+        head -n 3 "$out/no-cf-protection.txt" >&2
+        fail "$(wc -l <"$out/no-cf-protection.txt") compile lines without -fcf-protection (all in $out/no-cf-protection.txt)"
     fi
     echo "check-debian: control-flow protection compiled in (-fcf-protection on every compile line); the C library's start files carry no mark"
 fi
@@ -144,16 +146,17 @@ fi
 # --- Reproducible: one more build, varied as Debian's reproducible-builds checks vary it, gives the
 # same .deb files bit for bit as the first; where not, diffoscope says why. reprotest takes the
 # first build as its control and makes the second one from a fresh copy of the source, without
-# its tests (nocheck builds the same package; the compiler cache serves both builds). Left out:
-# another user and group, which needs sudo and a second account on the build machine. ---
+# its tests (nocheck builds the same package) and without the compiler cache, whose entries are
+# keyed on the build path. The locale is German, which the machine has and which sorts unlike C.
+# Left out: another user and group, which needs sudo and a second account on the machine. ---
 step "reprotest: a second build with build path, time, time zone, locale, umask, host and domain name, file order and more varied"
 rm -rf "$out/control" "$out/reprotest" "$out/reprotest-source" "$out/reprotest-tmp"
 mkdir -p "$out/control" "$out/reprotest-source" "$out/reprotest-tmp"
 cp "$out/src/"*.deb "$out/control/"
 tar -xf "$out/source.tar" -C "$out/reprotest-source"
-TMPDIR=$out/reprotest-tmp reprotest --vary=-user_group --control-build "$out/control" \
-    --store-dir "$out/reprotest" --diffoscope-arg=--text="$out/diffoscope.txt" \
-    --build-command 'DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b -Jauto' \
+TMPDIR=$out/reprotest-tmp reprotest --vary=-user_group --vary=locales.locale=de_DE.UTF-8 \
+    --control-build "$out/control" --store-dir "$out/reprotest" --diffoscope-arg=--text="$out/diffoscope.txt" \
+    --build-command 'CCACHE_DISABLE=1 DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b -Jauto' \
     "$out/reprotest-source" '../*.deb' -- null >"$out/reprotest.log" 2>&1 ||
     { tail -n 30 "$out/reprotest.log" >&2; head -n 80 "$out/diffoscope.txt" >&2 2>/dev/null || true
       fail "the second build differs (reprotest: $out/reprotest.log, diffoscope: $out/diffoscope.txt)"; }
