@@ -315,7 +315,9 @@ done
 [ -n "$box" ] || fail "no error box titled 'Davidiriz' after a wrong mileage"
 # For a look at the installed program with only the fonts it depends on.
 import -window root "$out/installed.png" 2>/dev/null || true
-kill "$program_pid"
+# The program runs under unshare, a child of the background shell: ending unshare ends it.
+pkill -TERM -P "$program_pid" || true
+kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
 trap unmount_proc EXIT
 
@@ -347,8 +349,9 @@ sed -i "s/^Version: .*/Version: $version~older/" "$older/tree/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$older/tree" "$older/davidiriz_$version~older_$arch.deb" >/dev/null
 rm -rf "$older/tree"
 (cd "$older" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
+rm -rf "$out/piuparts" "$out/piuparts.log"
 mkdir -p "$out/piuparts"
-piuparts --existing-chroot="$root" --hard-link --tmpdir="$out/piuparts" -d "$release" -m "$mirror" \
+piuparts --existing-chroot="$root" --tmpdir="$out/piuparts" -d "$release" -m "$mirror" \
     --bindmount="$older" --extra-repo="deb [trusted=yes] file://$older ./" \
     --log-file="$out/piuparts.log" "$deb" >/dev/null 2>&1 ||
     { tail -n 60 "$out/piuparts.log" >&2; fail "piuparts failed (log: $out/piuparts.log)"; }
