@@ -363,7 +363,8 @@ step "autopkgtest in the root"
 rm -rf "$out/test-source" "$out/autopkgtest"
 mkdir -p "$out/test-source"
 tar -xf "$out/source.tar" -C "$out/test-source"
-unshare "${namespaces[@]}" autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/test-source" \
+# The compiler cache named for the package build is not in the root.
+unshare "${namespaces[@]}" env -u CMAKE_CXX_COMPILER_LAUNCHER autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/test-source" \
     -- chroot "$root" >"$out/autopkgtest.log" 2>&1 ||
     { tail -n 60 "$out/autopkgtest.log" >&2; fail "autopkgtest failed (log: $out/autopkgtest.log)"; }
 grep -E '^installed-program +PASS' "$out/autopkgtest.log" || fail "autopkgtest did not pass installed-program"
