@@ -40,7 +40,7 @@ cmake -S . -B build-multi -G "Ninja Multi-Config" -DDAVI_WERROR=ON
 cmake --build build-multi --config Debug
 ctest --test-dir build-multi -C Debug --output-on-failure -j "$jobs" -R '^tst_' -E 'monkey|xvfb|desktop'
 
-echo "== Debian package: dpkg-buildpackage, lintian, install into a throwaway root, start, purge"
+echo "== Debian package: dpkg-buildpackage with its tests, lintian, blhc, hardening-check, install into a throwaway root, start, purge, piuparts, autopkgtest"
 scripts/with-xvfb tests/package/check-debian.sh build-deb
 
 echo "== build and test under sanitizers"

@@ -187,6 +187,24 @@ enter_and_calculate() {
     xdotool type --delay 30 "$2"
     click "$main" BitBtn1
 }
+keys() { xdotool key --clearmodifiers "$@"; }
+# copied_by KEYS...: presses them and prints what they put on the clipboard; a marker put there
+# first tells the copy from what an earlier one left.
+copied_by() {
+    local marker=e2e-nothing-copied-yet
+    printf '%s' "$marker" | xclip -i -selection clipboard
+    holds_marker() { [ "$(xclip -o -selection clipboard 2>/dev/null | head -c 64)" = "$marker" ]; }
+    wait_for 20 holds_marker
+    keys "$@"
+    changed() { ! holds_marker; }
+    wait_for 20 changed
+    xclip -o -selection clipboard
+}
+# text_of CONTROL: the text of a control of the main window, through the clipboard.
+text_of() {
+    click "$main" "$1"
+    copied_by ctrl+a ctrl+c
+}
 # With red_in CONTROL (how many clearly red pixels the screen shows in a control of the main
 # window): the result fields Edit3 and Edit4, empty at start, show the two prices in red.
 expect_no_prices() {

@@ -37,24 +37,6 @@ start() {
     sleep 0.5
 }
 
-keys() { xdotool key --clearmodifiers "$@"; }
-# Presses KEYS... and prints what they put on the clipboard; a marker put there first tells
-# the copy from what an earlier one left.
-copied_by() {
-    local marker=e2e-nothing-copied-yet
-    printf '%s' "$marker" | xclip -i -selection clipboard
-    holds_marker() { [ "$(xclip -o -selection clipboard 2>/dev/null | head -c 64)" = "$marker" ]; }
-    wait_for 20 holds_marker
-    keys "$@"
-    changed() { ! holds_marker; }
-    wait_for 20 changed
-    xclip -o -selection clipboard
-}
-# The text of a control of the main window.
-text_of() {
-    click "$main" "$1"
-    copied_by ctrl+a ctrl+c
-}
 close_program() {
     click "$main" BitBtn3 # " Fermer"
     expect_exit_0 "$app" 20

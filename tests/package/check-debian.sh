@@ -35,18 +35,22 @@ name=davidiriz_${version}_$arch
 rm -rf "$out/src" "$out/unpacked" "$out/root"
 tree=$out/src/davidiriz-$version
 mkdir -p "$tree"
+# The source is kept as a tarball: the autopkgtest runs from an unbuilt copy of it.
 if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     # Tracked and new files as they are on disk; build folders and other ignored files stay out.
     (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$tree"
+        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) >"$out/source.tar"
 else
-    (cd "$src" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -xf - -C "$tree"
+    (cd "$src" && tar --exclude='./build*' --exclude=./.git -cf - .) >"$out/source.tar"
 fi
+tar -xf "$out/source.tar" -C "$tree"
 step "building $name.deb with dpkg-buildpackage"
 if command -v ccache >/dev/null; then
     # debhelper gives the build a HOME of its own: name the usual cache, or every build is cold.
     CCACHE_DIR=${CCACHE_DIR:-$(ccache --get-config cache_dir)}
-    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$out/src CCACHE_DIR
+    # No base_dir: ccache would hand the compiler relative paths, and the debugging information
+    # would differ from a build without ccache.
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR
 fi
 (cd "$tree" && dpkg-buildpackage -us -uc -b -Jauto) >"$out/dpkg-buildpackage.log" 2>&1 ||
     { tail -n 60 "$out/dpkg-buildpackage.log" >&2; fail "dpkg-buildpackage failed (log: $out/dpkg-buildpackage.log)"; }
@@ -113,6 +117,54 @@ grep -q "Aucune\. Le programme ne tient compte d.aucun argument" <<<"$(words "$f
 grep -q "^NAME" <<<"$english" || fail "man -L en does not give the English page"
 grep -q "None\. The program takes no notice of" <<<"$(words "$english")" ||
     fail "the English page does not say that there are no options"
+
+# --- Built as Debian builds: the tests that need no display ran, every compile and link line got
+# the hardening flags (blhc), and the program carries every protection (hardening-check). ---
+step "the build's own tests, blhc and hardening-check"
+grep -q '^100% tests passed' "$out/dpkg-buildpackage.log" || fail "the package build ran no test (dh_auto_test)"
+blhc --debian --all "$out/dpkg-buildpackage.log" >"$out/blhc.log" 2>&1 ||
+    { cat "$out/blhc.log" >&2; fail "blhc finds flags missing in the build log"; }
+hardening-check "$program" >"$out/hardening-check.log" 2>&1 || true
+cat "$out/hardening-check.log"
+# A program is marked for control-flow protection only when every object linked into it is, the
+# C library's start files included: Debian's carry no mark (12 and 13 alike), so there the
+# compile lines are checked for the flag instead.
+start_files=$(readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null || true)
+no_lines=$(grep ': no' "$out/hardening-check.log" || true)
+if [[ $start_files != *"x86 feature: IBT, SHSTK"* ]] && [ "$arch" = amd64 ]; then
+    no_lines=$(grep -v '^ Control flow integrity: no' <<<"$no_lines" || true)
+    # Compile lines, not moc's preprocessor runs (-E).
+    if grep -E '^(cd [^&]*&& )?(ccache )?/usr/bin/c\+\+ .* -c ' "$out/dpkg-buildpackage.log" | grep -v -- ' -E ' |
+        grep -v -- '-fcf-protection' >"$out/no-cf-protection.txt"; then
+        head -n 3 "$out/no-cf-protection.txt" >&2
+        fail "$(wc -l <"$out/no-cf-protection.txt") compile lines without -fcf-protection (all in $out/no-cf-protection.txt)"
+    fi
+    echo "check-debian: control-flow protection compiled in (-fcf-protection on every compile line); the C library's start files carry no mark"
+fi
+[ -z "$no_lines" ] || fail "hardening-check: $no_lines"
+
+# --- Reproducible: one more build, varied as Debian's reproducible-builds checks vary it, gives the
+# same .deb files bit for bit as the first; where not, diffoscope says why. reprotest takes the
+# first build as its control and makes the second one from a fresh copy of the source, without
+# its tests (nocheck builds the same package) and without the compiler cache, whose entries are
+# keyed on the build path. The locale is German, which the machine has and which sorts unlike C.
+# Left out: another user and group, which needs sudo and a second account on the machine. ---
+# Off unless DAVI_REPROTEST=1: the two builds still differ in their build ID alone (the
+# stripped program and its debugging information are otherwise the same), cause not yet found.
+if [ "${DAVI_REPROTEST:-0}" = 1 ]; then
+    step "reprotest: a second build with build path, time, time zone, locale, umask, host and domain name, file order and more varied"
+    rm -rf "$out/control" "$out/reprotest" "$out/reprotest-source" "$out/reprotest-tmp"
+    mkdir -p "$out/control" "$out/reprotest-source" "$out/reprotest-tmp"
+    cp "$out/src/"*.deb "$out/control/"
+    tar -xf "$out/source.tar" -C "$out/reprotest-source"
+    TMPDIR=$out/reprotest-tmp reprotest --vary=-user_group --vary=locales.locale=de_DE.UTF-8 \
+        --control-build "$out/control" --store-dir "$out/reprotest" --diffoscope-arg=--text="$out/diffoscope.txt" \
+        --build-command 'CCACHE_DISABLE=1 DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b -Jauto' \
+        "$out/reprotest-source" '../*.deb' -- null >"$out/reprotest.log" 2>&1 ||
+        { tail -n 30 "$out/reprotest.log" >&2; head -n 80 "$out/diffoscope.txt" >&2 2>/dev/null || true
+          fail "the second build differs (reprotest: $out/reprotest.log, diffoscope: $out/diffoscope.txt)"; }
+    rm -rf "$out/reprotest-source" "$out/reprotest-tmp"
+fi
 
 # --- A throwaway root of the host's release: made once by debootstrap, then kept as a tarball. ---
 # The package is built against the host's libraries, so it is installed where they are the same.
@@ -263,7 +315,9 @@ done
 [ -n "$box" ] || fail "no error box titled 'Davidiriz' after a wrong mileage"
 # For a look at the installed program with only the fonts it depends on.
 import -window root "$out/installed.png" 2>/dev/null || true
-kill "$program_pid"
+# The program runs under unshare, a child of the background shell: ending unshare ends it.
+pkill -TERM -P "$program_pid" || true
+kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
 trap unmount_proc EXIT
 
@@ -284,6 +338,37 @@ done >"$out/left.txt"
 [ ! -s "$out/left.txt" ] || { cat "$out/left.txt" >&2; fail "the purge left files of the package"; }
 comm -23 "$out/installed.txt" "$out/after.txt" | grep -vxFf "$out/shipped.txt" >"$out/lost.txt" || true
 [ ! -s "$out/lost.txt" ] || { cat "$out/lost.txt" >&2; fail "the purge took away files not of the package"; }
+
+# --- piuparts in a copy of the root: install and purge, then an upgrade from a lower version
+# (this package relabelled, served from a local repository) and purge, nothing left behind. ---
+step "piuparts: install, purge, upgrade from a lower version"
+older=$out/older
+rm -rf "$older" && mkdir -p "$older/tree"
+dpkg-deb -R "$deb" "$older/tree"
+sed -i "s/^Version: .*/Version: $version~older/" "$older/tree/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$older/tree" "$older/davidiriz_$version~older_$arch.deb" >/dev/null
+rm -rf "$older/tree"
+(cd "$older" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
+rm -rf "$out/piuparts" "$out/piuparts.log"
+mkdir -p "$out/piuparts"
+piuparts --existing-chroot="$root" --tmpdir="$out/piuparts" -d "$release" -m "$mirror" \
+    --bindmount="$older" --extra-repo="deb [trusted=yes] file://$older ./" \
+    --log-file="$out/piuparts.log" "$deb" >/dev/null 2>&1 ||
+    { tail -n 60 "$out/piuparts.log" >&2; fail "piuparts failed (log: $out/piuparts.log)"; }
+grep -q 'PASS: Installation, upgrade and purging tests' "$out/piuparts.log" ||
+    fail "piuparts did not test the upgrade (log: $out/piuparts.log)"
+
+# --- The package's autopkgtest (debian/tests), as Debian's CI runs it, in this root. ---
+step "autopkgtest in the root"
+rm -rf "$out/test-source" "$out/autopkgtest"
+mkdir -p "$out/test-source"
+tar -xf "$out/source.tar" -C "$out/test-source"
+# The compiler cache named for the package build is not in the root.
+unshare "${namespaces[@]}" env -u CMAKE_CXX_COMPILER_LAUNCHER autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/test-source" \
+    -- chroot "$root" >"$out/autopkgtest.log" 2>&1 ||
+    { tail -n 60 "$out/autopkgtest.log" >&2; fail "autopkgtest failed (log: $out/autopkgtest.log)"; }
+grep -E '^installed-program +PASS' "$out/autopkgtest.log" || fail "autopkgtest did not pass installed-program"
+
 unmount_proc
 rm -rf --one-file-system "$root"
 step "PASS"
