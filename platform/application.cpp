@@ -73,7 +73,8 @@ QString TApplication::messageWithFullStop(const QString& message) {
     if (message.isEmpty()) {
         return message;
     }
-    // Compared by code point, as the original compared character codes, not by collation.
+    // Compared by code point, not by collation, so that whether the full stop is added never
+    // depends on the user's locale; a character beyond the basic plane counts as one.
     const QChar last = message.back();
     const char32_t code = last.isLowSurrogate() && message.size() > 1 &&
                                   message.at(message.size() - 2).isHighSurrogate()
