@@ -9,11 +9,32 @@ source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 screen="python3 $source_dir/tests/app/screen.py"
 work=$(mktemp -d)
 pids=()
+# The processes PIDs started, with their children and grandchildren (a compositor starts its own
+# X server and helpers), listed before any is stopped so that none escapes to init unseen.
+process_tree() {
+    local pid
+    for pid in "$@"; do
+        echo "$pid"
+        # shellcheck disable=SC2046
+        process_tree $(ps -o pid= --ppid "$pid" 2>/dev/null)
+    done
+}
 cleanup() {
-    for pid in "${pids[@]}"; do
+    local tree=() pid deadline
+    [ ${#pids[@]} -eq 0 ] || mapfile -t tree < <(process_tree "${pids[@]}")
+    for pid in "${tree[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    # A stopped compositor still writes its settings on the way out: remove the work folder only
+    # once every process has ended, or it may find a file appear in a folder it is emptying.
+    deadline=$(($(date +%s) + 10))
+    for pid in "${tree[@]}"; do
+        while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }
 }
 trap cleanup EXIT
 
