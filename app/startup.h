@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "desktop.h"
+#include "errors.h"
 #include "pictures.h"
 #include "splash.h"
 
@@ -69,7 +70,7 @@ template <class TMain, class TAbout> int RunDaviDiriz(TMain*& mainForm, TAbout*&
         Application->ShowException(error);
         return 1;
     } catch (...) {
-        Application->ShowException(std::runtime_error("Erreur inconnue"));
+        Application->ShowException(std::runtime_error(unknownErrorMessage));
         return 1;
     }
     return 0;

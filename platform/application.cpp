@@ -131,7 +131,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         HandleException(error);
     } catch (...) {
-        HandleException(std::runtime_error("Erreur inconnue"));
+        HandleException(std::runtime_error(unknownErrorMessage));
     }
     return false;
 }

@@ -22,3 +22,12 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The system could not provide a resource, such as a timer.
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// What an exception that is no std::exception is reported as.
+inline constexpr char unknownErrorMessage[] = "Erreur inconnue";

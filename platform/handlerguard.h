@@ -2,6 +2,8 @@
 // default error handler and never unwinds through Qt's frames.
 #pragma once
 
+#include "errors.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <exception>
@@ -27,7 +29,7 @@ template <class Fn> void guarded(Fn&& fn) noexcept {
     } catch (const std::exception& error) {
         HandleGuardedException(error);
     } catch (...) {
-        HandleGuardedException(std::runtime_error("Erreur inconnue"));
+        HandleGuardedException(std::runtime_error(unknownErrorMessage));
     }
 }
 

@@ -5,12 +5,6 @@
 
 #include <QTimer>
 
-// The system could not provide a resource, such as a timer.
-class EOutOfResources : public Exception {
-public:
-    using Exception::Exception;
-};
-
 class TTimer : public QTimer {
 public:
     explicit TTimer(QObject* parent = nullptr) : QTimer(parent) {

@@ -27,11 +27,6 @@ void make24Bit(QImage& image) {
 
 } // namespace
 
-void BlendBitmaps(QImage& Dest, QImage& Source, std::uint8_t SourceWeight) {
-    make24Bit(Source);
-    Dest = FadeFrame(Dest, Source, SourceWeight);
-}
-
 TSplashfrm::TSplashfrm(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), FadeTimer(new TTimer(this)),
       HideTimer(new TTimer(this)), fadeWay_(HowToFade()) {

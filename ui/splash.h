@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <QImage>
-#include <cstdint>
 
 class TSplashfrm : public QDialog, private Ui::TSplashfrm {
     Q_OBJECT
@@ -56,7 +55,3 @@ private:
 };
 
 inline TSplashfrm* Splashfrm = nullptr;
-
-// The blend in place: `Dest` becomes FadeFrame(Dest, Source, SourceWeight), and `Source` is
-// converted to 24 bits, so that blends after the first read it as it is.
-void BlendBitmaps(QImage& Dest, QImage& Source, std::uint8_t SourceWeight);

@@ -1,5 +1,5 @@
 // Tests of which display the program starts on, and of the line it writes when there is none.
-#include "displayserver.h"
+#include "displaychoice.h"
 
 #include <QTemporaryDir>
 #include <QTest>

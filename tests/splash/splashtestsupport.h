@@ -1,5 +1,5 @@
-// Test support for the splash: the patterned fake desktop and where the splash lies on the primary
-// screen.
+// Test support for the splash: the patterned fake desktop, where the splash lies on the primary
+// screen, and the blend in place that the tests compare frames with.
 #pragma once
 
 #include "splashframes.h"
@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <QScreen>
+#include <cstdint>
 
 // The desktop of the patterned fake screen at device pixel (x, y): red and green count the column
 // and the row, blue is a one-pixel checkerboard, so any offset or scale of a copy shows.
@@ -35,4 +36,14 @@ inline QRect splashPlace() {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     return {QPoint(CentredOrigin(screen.width(), 322), CentredOrigin(screen.height(), 156)),
             QSize(322, 156)};
+}
+
+// The blend in place: `Dest` becomes FadeFrame(Dest, Source, SourceWeight), and `Source` is
+// converted to 24 bits, as the splash converts its screen copy, so that blends after the first read
+// it as it is.
+inline void BlendBitmaps(QImage& Dest, QImage& Source, std::uint8_t SourceWeight) {
+    if (!Source.isNull() && Source.format() != QImage::Format_BGR888) {
+        Source.convertTo(QImage::Format_BGR888);
+    }
+    Dest = FadeFrame(Dest, Source, SourceWeight);
 }

@@ -3,6 +3,7 @@
 #include "../platform/testsupport.h"
 #include "splash.h"
 #include "splashframes.h"
+#include "splashtestsupport.h"
 
 #include <QTest>
 #include <algorithm>

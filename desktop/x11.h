@@ -1,4 +1,4 @@
-// The few X11 calls the platform layer makes beside Qt: its connection, atoms and properties.
+// The few X11 calls the desktop layer makes beside Qt: its connection, atoms and properties.
 // Included only by the X11 files, which the build takes where xcb is found.
 #pragma once
 

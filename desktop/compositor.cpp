@@ -2,8 +2,6 @@
 // compositor that draws the screen.
 #include "compositor.h"
 
-#include "windowmanager.h"
-
 #include <QGuiApplication>
 #include <utility>
 

@@ -1,5 +1,6 @@
-// Which display the program talks to, decided before Qt starts: X11 where it answers (also in a
-// Wayland session, through XWayland), Wayland otherwise, and a one-line reason when there is none.
+// The choice between the displays, where X11 and Wayland are to be chosen from (every system but
+// Windows): X11 where it answers (also in a Wayland session, through XWayland), Wayland otherwise,
+// and a one-line reason when there is none.
 #pragma once
 
 #include <QByteArray>
@@ -36,8 +37,3 @@ PlatformChoice ChooseQtPlatform(const DisplayEnvironment& environment);
 // `waylandDisplay` (WAYLAND_DISPLAY's form: a socket name in XDG_RUNTIME_DIR, or a path).
 bool XDisplayAnswers(const QByteArray& display);
 bool WaylandDisplayAnswers(const QByteArray& waylandDisplay);
-
-// Reads the environment, asks the displays, and sets QT_QPA_PLATFORM for the application object
-// to come. When no display can be used, writes the reason on standard error, after
-// `programName`, and returns false. On Windows there is nothing to choose.
-bool UseReachableDisplay(const char* programName);

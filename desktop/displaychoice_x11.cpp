@@ -1,5 +1,5 @@
 // Whether an X server answers, asked through xcb before Qt starts.
-#include "displayserver.h"
+#include "displaychoice.h"
 
 #include <xcb/xcb.h>
 

@@ -25,7 +25,3 @@ void WhenFrameExtentsArrive(QWindow* window, const QMargins& assumed,
 // stays above its owner and has no task-bar entry of its own. The X server is held meanwhile, so
 // the window manager never sees the window without the hint. Without X11, only runs `show`.
 void ShowTransientFor(QWindow* window, const QWindow* owner, const std::function<void()>& show);
-
-// Whether a compositing manager draws the X11 screen that Qt shows its windows on: its selection
-// _NET_WM_CM_S<screen> has an owner. False off X11.
-bool X11ScreenIsComposited();

@@ -1,5 +1,6 @@
-// Which display the program talks to where X11 and Wayland are to be chosen from: a Wayland
-// compositor answers at its socket, and the display is chosen before Qt starts.
+// Which display the program talks to where X11 and Wayland are to be chosen from: the displays
+// are asked, and the display chosen, before Qt starts.
+#include "displaychoice.h"
 #include "displayserver.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,34 +31,6 @@ bool waylandPluginInstalled() {
 }
 
 } // namespace
-
-bool WaylandDisplayAnswers(const QByteArray& waylandDisplay) {
-    if (waylandDisplay.isEmpty()) {
-        return false;
-    }
-    QByteArray path = waylandDisplay;
-    if (!path.startsWith('/')) {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty()) {
-            return false;
-        }
-        path = runtime + '/' + waylandDisplay;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (static_cast<size_t>(path.size()) >= sizeof(address.sun_path)) {
-        return false;
-    }
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
-        return false;
-    }
-    const bool answers =
-        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(socket);
-    return answers;
-}
 
 bool UseReachableDisplay(const char* programName) {
     DisplayEnvironment environment;

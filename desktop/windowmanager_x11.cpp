@@ -1,6 +1,5 @@
-// The X11 window manager, asked and told: a window's frame, the transient hint that Qt writes
-// for dialog-type windows only, the splash's task-bar states, and whether a compositor runs.
-#include "splashwindow.h"
+// The X11 window manager, asked and told: a window's frame, and the transient hint that Qt writes
+// for dialog-type windows only.
 #include "windowmanager.h"
 #include "x11.h"
 
@@ -11,10 +10,7 @@
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -190,53 +186,4 @@ void ShowTransientFor(QWindow* window, const QWindow* owner, const std::function
         return;
     }
     show();
-}
-
-void KeepOutOfTaskBar(QWindow* window) {
-    xcb_connection_t* const c = x11Connection();
-    if (c == nullptr || window == nullptr) {
-        return;
-    }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    // Added to what is there: Qt keeps the states it does not set itself when it maps the window.
-    const auto current = property(c, id, state, XCB_ATOM_ATOM, 64);
-    std::vector<xcb_atom_t> states;
-    if (current != nullptr && current->format == 32) {
-        const auto* const values =
-            static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
-        states.assign(values, values + xcb_get_property_value_length(current.get()) / 4);
-    }
-    for (const xcb_atom_t skip :
-         {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER")}) {
-        if (skip != XCB_ATOM_NONE &&
-            std::find(states.begin(), states.end(), skip) == states.end()) {
-            states.push_back(skip);
-        }
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
-    xcb_flush(c);
-}
-
-bool X11ScreenIsComposited() {
-    xcb_connection_t* const c = x11Connection();
-    if (c == nullptr) {
-        return false;
-    }
-    // Qt shows its windows on the display name's screen, as xcb_connect chose it.
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
-        screen = 0;
-    }
-    std::free(host);
-    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + std::to_string(screen), true);
-    if (selection == XCB_ATOM_NONE) {
-        return false;
-    }
-    const Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }

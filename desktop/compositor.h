@@ -19,3 +19,7 @@ FadeWay HowToFade();
 // Makes HowToFade() answer `way`, for tests (std::nullopt gives back the real answer); returns
 // what was forced before.
 std::optional<FadeWay> ForceFadeWay(std::optional<FadeWay> way);
+
+// Whether a compositing manager draws the X11 screen that Qt shows its windows on: its selection
+// _NET_WM_CM_S<screen> has an owner. False off X11.
+bool X11ScreenIsComposited();

@@ -1,6 +1,7 @@
-// Which display the program talks to, decided before Qt starts: X11 where it answers (also in a
-// Wayland session, through XWayland), Wayland otherwise, and a one-line reason when there is none.
-#include "displayserver.h"
+// The choice between the displays, where X11 and Wayland are to be chosen from: X11 where it
+// answers (also in a Wayland session, through XWayland), Wayland otherwise, and a one-line reason
+// when there is none.
+#include "displaychoice.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,5 @@
-// The frame that Windows gives a top-level window, known before the window is shown.
+// The frame that Windows gives a top-level window, known before the window is shown; what only
+// X11 window managers tell or are told does nothing here.
 #include "windowmanager.h"
 
 #include <QWindow>
@@ -26,4 +27,12 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     return QMargins(logical(origin.x - outer.left), logical(origin.y - outer.top),
                     logical(outer.right - origin.x - client.right),
                     logical(outer.bottom - origin.y - client.bottom));
+}
+
+void WhenFrameExtentsArrive(QWindow* /*window*/, const QMargins& /*assumed*/,
+                            std::function<void(const QMargins&)> /*arrived*/) {}
+
+void ShowTransientFor(QWindow* /*window*/, const QWindow* /*owner*/,
+                      const std::function<void()>& show) {
+    show();
 }
