@@ -14,8 +14,11 @@ with " over the change" once the rectangle has changed, or other; then "at X Y",
 picture was found, or "not found".
 """
 import sys
+from pathlib import Path
 
-from screen import read_bmp
+# The screenshot reader shared by the end-to-end tests.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from screen import read_bmp  # noqa: E402
 
 TOLERANCE = 2
 

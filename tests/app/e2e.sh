@@ -11,8 +11,8 @@ program=$1
 picture=$2
 expected_prices=$3
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" e2e
 private_runtime
 show_plain_desktop
 

@@ -17,8 +17,8 @@ desktop=$3
 # Debian's python3-xlib lives with the system's Python, whatever python3 is first on the PATH.
 python=/usr/bin/python3
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" "e2e_compositor($desktop)"
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" "e2e_compositor($desktop)"
 private_runtime
 # The compositors read their settings from the home folder: the packaged defaults only.
 private_home
@@ -102,7 +102,7 @@ if [ "$desktop" = picom ]; then
     wait_for 30 "$python" "$here/backdrop.py" composited
     change=(--change 200,250,624,268,40,60,220)
 fi
-python3 "$here/screen.py" pattern 1024 768 "$work/pattern.ppm"
+$screen pattern 1024 768 "$work/pattern.ppm"
 still_since=""
 pattern_shown() {
     shoot "$work/before.rgb"

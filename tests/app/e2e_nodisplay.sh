@@ -7,8 +7,8 @@ set -euo pipefail
 
 program=$1
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e_nodisplay
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" e2e_nodisplay
 private_runtime
 name=$(basename "$program")
 

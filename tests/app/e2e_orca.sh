@@ -11,8 +11,8 @@ expected_prices=$2
 # Orca and the GObject bindings belong to the system's Python, whatever python3 is first on the PATH.
 python=/usr/bin/python3
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e_orca
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" e2e_orca
 
 command -v orca >/dev/null || fail "orca is not installed (scripts/install-deps installs it)"
 # Orca refuses to start while another Orca of the same user runs, and its --replace would kill

@@ -10,8 +10,8 @@ program=$1
 picture=$2
 ratio=$3
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" "e2e_scaled($ratio)"
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" "e2e_scaled($ratio)"
 private_runtime
 
 scaled_screen "$ratio"

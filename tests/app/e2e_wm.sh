@@ -11,8 +11,8 @@ set -euo pipefail
 program=$1
 wm=$2
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" "e2e_wm($wm)"
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" "e2e_wm($wm)"
 private_runtime
 # The window managers read their settings from the home folder: the packaged defaults only.
 private_home

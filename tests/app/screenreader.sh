@@ -9,8 +9,8 @@ program=$1
 # Debian's GObject bindings live with the system's Python, whatever python3 is first on the PATH.
 python=/usr/bin/python3
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" screenreader
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" screenreader
 
 private_home
 private_runtime

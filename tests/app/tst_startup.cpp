@@ -1,11 +1,11 @@
 // Tests of the start-up sequence: window order, main window, clean-up on failure, the end.
-#include "../platform/testsupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
 #include "screencopy.h"
 #include "splash.h"
 #include "startup.h"
+#include "testsupport.h"
 
 #include <QIcon>
 #include <QLocale>

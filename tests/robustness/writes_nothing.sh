@@ -9,8 +9,8 @@ program=$1
 display_number=${DISPLAY#*:}
 display_number=${display_number%%.*}
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" writes_nothing
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" writes_nothing
 # The program runs under strace: its main window is found by title alone.
 find_window=window_named
 
@@ -20,18 +20,7 @@ red_in() { # red_in CONTROL
     read -r x y w h <<<"${controls[$1]:?no control $1}"
     width=$(xwininfo -id "$main" | awk '/^ *Width:/ {print $2}')
     import -window "$main" -depth 8 "rgb:$work/window.rgb" 2>/dev/null || { echo 0; return; }
-    python3 - "$work/window.rgb" "$width" "$x" "$y" "$w" "$h" <<'EOF'
-import sys
-data = open(sys.argv[1], "rb").read()
-width, x0, y0, w, h = map(int, sys.argv[2:])
-count = 0
-for y in range(y0, y0 + h):
-    for x in range(x0, x0 + w):
-        i = (y * width + x) * 3
-        r, g, b = data[i:i + 3] if i + 3 <= len(data) else (0, 0, 0)
-        count += r > 180 and g < 80 and b < 80
-print(count)
-EOF
+    $screen red "$work/window.rgb" "$width" "$x" "$y" "$w" "$h" 180 80
 }
 
 # run_once NAME [SESSION-BUS-SOCKET]: one life of the program under strace, then the trace's verdict.

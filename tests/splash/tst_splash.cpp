@@ -1,11 +1,11 @@
 // Tests of the splash window: blending, centring, the screen copy, the fade, the hold and the
 // close.
-#include "../platform/testsupport.h"
 #include "application.h"
 #include "screencopy.h"
 #include "splash.h"
 #include "splashframes.h"
 #include "splashtestsupport.h"
+#include "testsupport.h"
 
 #include <QCursor>
 #include <QGuiApplication>

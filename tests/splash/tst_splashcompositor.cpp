@@ -1,12 +1,12 @@
 // Tests of the splash's fade where a compositor draws the screen: which way the fade goes, and the
 // translucent frames the compositor blends over what is behind the window.
-#include "../platform/testsupport.h"
 #include "application.h"
 #include "compositor.h"
 #include "screencopy.h"
 #include "splash.h"
 #include "splashframes.h"
 #include "splashtestsupport.h"
+#include "testsupport.h"
 
 #include <QGuiApplication>
 #include <QPainter>

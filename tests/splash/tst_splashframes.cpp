@@ -1,9 +1,9 @@
 // Tests of the splash's frame arithmetic as functions: what they are given stays as it was, and
 // their results are exact to the byte.
-#include "../platform/testsupport.h"
 #include "splash.h"
 #include "splashframes.h"
 #include "splashtestsupport.h"
+#include "testsupport.h"
 
 #include <QTest>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Main-window test support: a main window whose clock the test sets, created the program's way.
 #pragma once
 
-#include "../platform/testsupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "hints.h"
+#include "testsupport.h"
 
 #include <QDate>
 

@@ -1,12 +1,12 @@
 # Shared harness of the end-to-end scripts: a work folder, background processes stopped at exit,
 # waits, the program's windows and their frames, clicks on its controls, screenshots and the
-# splash's fade. Sourced with the test's name: source e2e-common.sh NAME.
+# splash's fade. Sourced with the test's name: source e2e_common.sh NAME.
 
 test_name=$1
 # The folders of the script that sources this file and of the source tree.
 here=$(cd "$(dirname "${BASH_SOURCE[1]:-$0}")" && pwd)
-source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-screen="python3 $source_dir/tests/app/screen.py"
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+screen="python3 $source_dir/tests/support/screen.py"
 work=$(mktemp -d)
 pids=()
 # The processes PIDs started, with their children and grandchildren (a compositor starts its own
@@ -181,7 +181,7 @@ read_controls() {
     while read -r name place; do
         controls[$name]=$place
         [[ $name != TForm1.* ]] || controls[${name#TForm1.}]=$place
-    done < <(python3 "$source_dir/tests/app/controls.py" "$source_dir/ui/Unit1.ui" "$source_dir/ui/Unit2.ui")
+    done < <(python3 "$source_dir/tests/support/controls.py" "$source_dir/ui/Unit1.ui" "$source_dir/ui/Unit2.ui")
 }
 read_controls
 [ -n "${controls[BitBtn3]:-}" ] || fail "no controls read from $source_dir/ui"
@@ -245,7 +245,7 @@ red_in() {
     local x y w h
     read -r x y w h <<<"${controls[$1]:?no control $1}"
     shot "$work/main.rgb"
-    $screen red "$work/main.rgb" $screen_width $((main_x + client_x + x)) $((main_y + client_y + y)) "$w" "$h"
+    $screen red "$work/main.rgb" $screen_width $((main_x + client_x + x)) $((main_y + client_y + y)) "$w" "$h" 170 90
 }
 # show_plain_desktop: a full-screen window of one colour that stays open.
 show_plain_desktop() {
@@ -290,7 +290,7 @@ shoot_splash() {
 }
 
 # check_splash_states COUNT < STATES: one line for each of the COUNT screenshots, in order, as
-# tests/app/screen.py prints them. Each shows the desktop, a fade frame mixing desktop and picture, or the whole picture,
+# tests/support/screen.py prints them. Each shows the desktop, a fade frame mixing desktop and picture, or the whole picture,
 # but the last, which may catch the main window coming up; at least one fade frame and one shot
 # of the held picture were caught.
 check_splash_states() {

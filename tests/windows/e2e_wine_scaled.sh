@@ -3,7 +3,7 @@
 # prefix): the splash is the picture at that scale, in its device pixels centred on the screen,
 # every frame read back exact; the main and about windows are the scaled client areas in Wine's
 # frames, centred as a whole; the error box fits the screen. Screenshots go to SHOTS, if given.
-# Usage: e2e-wine-scaled.sh ZIP SPLASH.bmp RATIO [SHOTS]   (DISPLAY: a server of 1024x768 logical
+# Usage: e2e_wine_scaled.sh ZIP SPLASH.bmp RATIO [SHOTS]   (DISPLAY: a server of 1024x768 logical
 # pixels at RATIO with no window manager; DAVI_WINE_TEMPLATE: the prefix scripts/test-windows copies)
 set -euo pipefail
 
@@ -12,8 +12,8 @@ picture=$2
 ratio=$3
 shots_dir=${4:-}
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" "e2e-wine-scaled($ratio)"
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" "e2e_wine_scaled($ratio)"
 find_window=window_named
 scaled_screen "$ratio"
 [ -z "$shots_dir" ] || mkdir -p "$shots_dir"

@@ -3,15 +3,15 @@
 # (or an installed DaviDiriz.exe, run where it is), fades its splash in over a known desktop,
 # holds it, shows the main window centred, shows the host engine's prices for typed entries,
 # reports a bad entry in the error box, and ends on " Fermer" with exit code 0.
-# Usage: e2e-wine.sh ZIP|DaviDiriz.exe SPLASH.bmp   (DISPLAY: a 1024x768x24 server with no window
+# Usage: e2e_wine.sh ZIP|DaviDiriz.exe SPLASH.bmp   (DISPLAY: a 1024x768x24 server with no window
 # manager; WINEPREFIX: a prefix made by scripts/test-windows)
 set -euo pipefail
 
 package=$1
 picture=$2
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e-wine
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" e2e_wine
 # The main window's client area, from its definition.
 read -r _ _ client_width client_height <<<"${controls[TForm1]}"
 # Wine's windows carry no process id of the program that the shell knows: find them by name.
@@ -29,7 +29,7 @@ unset WINEPATH
 # The host's engine gives the prices to expect, so both builds must agree.
 # shellcheck disable=SC2046
 g++ -std=c++20 -O1 -fPIC -finput-charset=UTF-8 -I"$source_dir/valuation" \
-    "$source_dir/tests/app/expected_prices.cpp" "$source_dir/valuation/valuation.cpp" \
+    "$source_dir/tests/support/expected_prices.cpp" "$source_dir/valuation/valuation.cpp" \
     $(pkg-config --cflags --libs Qt6Core) -o "$work/expected-prices"
 
 # --- A known desktop: a full-screen window of one colour that stays open. ---
@@ -45,7 +45,7 @@ started=$(now_ms)
 app=$!
 pids+=("$app")
 expect_splash_first 60 new_windows
-echo "e2e-wine: splash mapped $((mapped - started)) ms after start"
+echo "e2e_wine: splash mapped $((mapped - started)) ms after start"
 
 # --- Screenshots through the fade and the hold, until the main window appears. ---
 main=""
@@ -57,10 +57,10 @@ for w in $(new_windows | grep -vx "$main" || true); do
     read -r _ _ ow oh < <(geometry_of "$w")
     [ "$ow" -le 1 ] && [ "$oh" -le 1 ] && continue
     others="$others $w"
-    echo "e2e-wine: other window: $(xwininfo -id "$w" | grep -E 'xwininfo|Absolute|Width|Height' | tr -s ' \n' ' ')"
+    echo "e2e_wine: other window: $(xwininfo -id "$w" | grep -E 'xwininfo|Absolute|Width|Height' | tr -s ' \n' ' ')"
 done
 [ -z "$others" ] || fail "another window is visible beside the main window"
-echo "e2e-wine: main window appeared $((appeared - started)) ms after start; ${#shots[@]} screenshots"
+echo "e2e_wine: main window appeared $((appeared - started)) ms after start; ${#shots[@]} screenshots"
 mapfile -t states < <($screen states "$picture" "$desktop_rgb" "${splash_place[@]:0:2}" $screen_width "${shots[@]}")
 check_splash_states "${#shots[@]}" < <(printf '%s\n' "${states[@]}")
 # The hold is three 1000 ms ticks after a one-second fade; Wine must not stretch it. It ends when
@@ -70,13 +70,13 @@ for ((i = ${#states[@]} - 1; i > 0; i--)); do
     [ "${states[i]}" = desktop ] && [ "${states[i - 1]}" != desktop ] && gone=${shot_times[i]}
 done
 [ $((gone - mapped)) -lt 6000 ] || fail "the splash stayed $((gone - mapped)) ms"
-echo "e2e-wine: the splash stayed at most $((gone - mapped)) ms"
+echo "e2e_wine: the splash stayed at most $((gone - mapped)) ms"
 
 # --- The main window: Wine draws its frame, centred as a whole on the screen. ---
 read -r main_x main_y mw mh < <(geometry_of "$main")
 border=$(((mw - client_width) / 2))
 caption=$((mh - client_height - 2 * border))
-echo "e2e-wine: main window at $main_x,$main_y, ${mw}x$mh (border $border, caption $caption)"
+echo "e2e_wine: main window at $main_x,$main_y, ${mw}x$mh (border $border, caption $caption)"
 [ "$border" -ge 0 ] && [ "$caption" -gt 0 ] || fail "the main window is ${mw}x$mh, smaller than its client area"
 [ "$main_x" -eq $(((1024 - mw) / 2)) ] && [ "$main_y" -eq $(((768 - mh) / 2)) ] ||
     fail "the main window's frame is not centred: $main_x,$main_y for ${mw}x$mh"
@@ -113,7 +113,7 @@ shot_png=${E2E_WINE_SCREENSHOT:-}
 expected=$("$work/expected-prices" 2006 3 25 85000 9500) # the picker's stored date
 seen="$(read_field Edit3) $(read_field Edit4)"
 [ "$seen" = "$expected" ] || fail "the prices shown are '$seen', the engine gives '$expected'"
-echo "e2e-wine: both prices shown in red: $seen"
+echo "e2e_wine: both prices shown in red: $seen"
 
 # --- A bad entry: the error box, captioned with the application title, then OK. ---
 type_into Edit1 85a00
@@ -121,7 +121,7 @@ click "$main" BitBtn1
 box=""
 wait_for 20 box_up
 read -r bx by bw bh < <(geometry_of "$box")
-echo "e2e-wine: error box \"Davidiriz\" at $bx,$by, ${bw}x$bh"
+echo "e2e_wine: error box \"Davidiriz\" at $bx,$by, ${bw}x$bh"
 [ -z "${E2E_WINE_ERROR_SHOT:-}" ] || import -window root "$E2E_WINE_ERROR_SHOT"
 # On Windows a message box copies its caption and text on Ctrl+C.
 echo -n "none" | xclip -selection clipboard
@@ -138,4 +138,4 @@ kill -0 "$app" 2>/dev/null || fail "the program ended after the error box"
 # --- " Fermer" ends the program with exit code 0. ---
 click "$main" BitBtn3 # " Fermer"
 expect_exit_0 "$app" 20
-echo "e2e-wine: PASS"
+echo "e2e_wine: PASS"

@@ -5,8 +5,9 @@
       for each shot, what the picture's rectangle at (X, Y) shows on a screen WIDTH pixels wide,
       over a desktop of colour R,G,B: desktop, picture, fadeK (exactly frame K of the fade)
       or other
-  screen.py red SHOT WIDTH X Y W H
-      how many clearly red pixels the rectangle holds
+  screen.py red SHOT WIDTH X Y W H MIN_RED MAX_GREEN_BLUE
+      how many red pixels the rectangle holds: red above MIN_RED, green and blue below
+      MAX_GREEN_BLUE
   screen.py colour SHOT WIDTH X Y
       the colour of one pixel, as R,G,B
   screen.py pattern WIDTH HEIGHT OUT.ppm
@@ -194,10 +195,10 @@ def main():
         shot = f.read()
     screen_width = int(sys.argv[3])
     if command == "red":
-        x, y, w, h = (int(v) for v in sys.argv[4:8])
+        x, y, w, h, min_red, max_other = (int(v) for v in sys.argv[4:10])
         seen = region(shot, screen_width, x, y, w, h)
-        print(sum(1 for i in range(0, len(seen), 3)
-                  if seen[i] > 170 and seen[i + 1] < 90 and seen[i + 2] < 90))
+        print(sum(1 for i in range(0, len(seen) - 2, 3)
+                  if seen[i] > min_red and seen[i + 1] < max_other and seen[i + 2] < max_other))
     elif command == "colour":
         print("%d,%d,%d" % tuple(region(shot, screen_width, int(sys.argv[4]), int(sys.argv[5]), 1, 1)))
     else:

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The installer under Wine, on a fresh prefix: a silent install puts the program under Program
 # Files with its Start-menu shortcut and its "Apps & features" entry; the installed program runs
-# end to end (e2e-wine.sh); installing again changes nothing; a silent uninstall leaves nothing
+# end to end (e2e_wine.sh); installing again changes nothing; a silent uninstall leaves nothing
 # behind; and over a lower version, built here from the same files, the install leaves one
 # installation of this version.
-# Usage: msi-wine.sh MSI ZIP MAKE-MSI SPLASH.bmp ICON.ico VERSION   (DISPLAY: a 1024x768x24 server
+# Usage: msi_wine.sh MSI ZIP MAKE-MSI SPLASH.bmp ICON.ico VERSION   (DISPLAY: a 1024x768x24 server
 # with no window manager; DAVI_WINE_TEMPLATE: the prefix that scripts/test-windows copies for each
 # run)
 set -euo pipefail
@@ -17,8 +17,8 @@ icon=$5
 version=$6
 lower=0.9
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" msi-wine
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" msi_wine
 installation="python3 $here/installation.py"
 
 # --- A prefix of its own, where nothing was ever installed, with its own Wine server. ---
@@ -38,7 +38,7 @@ msi_run() {
     local started=$SECONDS status=0
     wine msiexec "$2" "$(windows_path "$1")" /qn </dev/null || status=$?
     wineserver -w
-    echo "msi-wine: msiexec $2 $(basename "$1") /qn: exit code $status in $((SECONDS - started)) s"
+    echo "msi_wine: msiexec $2 $(basename "$1") /qn: exit code $status in $((SECONDS - started)) s"
     [ "$status" -eq 0 ] || fail "msiexec $2 $(basename "$1") ended with exit code $status"
 }
 same_state() { # BEFORE AFTER WHAT
@@ -54,7 +54,7 @@ shortcuts() {
 expect_one_installation() {
     local entry shortcut link product_icon
     entry=$($installation products "$WINEPREFIX")
-    echo "msi-wine: Apps & features: $entry"
+    echo "msi_wine: Apps & features: $entry"
     product_icon=$(sed -n 's/.*\tProductIcon=//p' <<<"$entry")
     [ "$(sed 's/\tProductIcon=.*//' <<<"$entry")" = "$(printf 'DisplayName=%s\tDisplayVersion=%s\tPublisher=%s\tNoModify=1\tNoRepair=1' \
         "$folder_name" "$version" "Rodize Software")" ] || fail "the entries in Apps & features are: $entry"
@@ -69,7 +69,7 @@ expect_one_installation() {
     shortcut=$(shortcuts)
     [ "$(basename "$shortcut")" = "$folder_name.lnk" ] || fail "the Start-menu shortcuts are: $shortcut"
     link=$($installation shortcut "$shortcut")
-    echo "msi-wine: shortcut ${shortcut#"$WINEPREFIX/"}: $link"
+    echo "msi_wine: shortcut ${shortcut#"$WINEPREFIX/"}: $link"
     [ "$(sed -n 's/^target=\([^\t]*\).*/\1/p' <<<"$link")" = "C:\\Program Files\\Rodize Software\\$folder_name\\DaviDiriz.exe" ] ||
         fail "the shortcut does not start the installed program: $link"
     [ "$(sed -n 's/.*\tfolder=\([^\t]*\).*/\1/p' <<<"$link")" = "C:\\Program Files\\Rodize Software\\$folder_name\\" ] ||
@@ -85,18 +85,18 @@ $installation state "$WINEPREFIX" | grep -vx 'folder drive_c/windows/Installer' 
 # --- Install, the installed program end to end, install again. ---
 msi_run "$msi" /i
 expect_one_installation
-"$here/e2e-wine.sh" "$installed/DaviDiriz.exe" "$picture"
+"$here/e2e_wine.sh" "$installed/DaviDiriz.exe" "$picture"
 $installation state "$WINEPREFIX" >"$work/installed"
 msi_run "$msi" /i
 $installation state "$WINEPREFIX" >"$work/again"
 same_state "$work/installed" "$work/again" "installing the same package again changed the installation"
-echo "msi-wine: installing again changed nothing"
+echo "msi_wine: installing again changed nothing"
 
 # --- Uninstall: nothing of it is left. ---
 msi_run "$msi" /x
 $installation state "$WINEPREFIX" | grep -vx 'folder drive_c/windows/Installer' >"$work/removed"
 same_state "$work/fresh" "$work/removed" "the uninstall left something behind"
-echo "msi-wine: uninstalled, nothing left"
+echo "msi_wine: uninstalled, nothing left"
 
 # --- Over a lower version: one installation, this one. ---
 msi_run "$work/lower.msi" /i
@@ -106,5 +106,5 @@ expect_one_installation
 msi_run "$msi" /x
 $installation state "$WINEPREFIX" | grep -vx 'folder drive_c/windows/Installer' >"$work/removed"
 same_state "$work/fresh" "$work/removed" "the uninstall after the upgrade left something behind"
-echo "msi-wine: upgraded from $lower, then uninstalled, nothing left"
-echo "msi-wine: PASS"
+echo "msi_wine: upgraded from $lower, then uninstalled, nothing left"
+echo "msi_wine: PASS"

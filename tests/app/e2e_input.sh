@@ -2,7 +2,7 @@
 # End to end under an X server, as users type: a date typed under a French and a German locale
 # gives the engine's prices; Qt's own command-line options change nothing and open no file; two
 # 100 000-character pastes are kept whole, and the error box quoting them fits the screen.
-# Usage: e2e-input.sh PROGRAM EXPECTED-PRICES   (DISPLAY: a 1024x768x24 server, no window manager)
+# Usage: e2e_input.sh PROGRAM EXPECTED-PRICES   (DISPLAY: a 1024x768x24 server, no window manager)
 set -euo pipefail
 
 program=$1
@@ -10,8 +10,8 @@ expected_prices=$2
 screen_width=1024
 screen_height=768
 
-# shellcheck source=../e2e-common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e-common.sh" e2e-input
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" e2e_input
 private_runtime
 private_home
 unset LANGUAGE LC_ALL LC_TIME LC_MESSAGES
@@ -60,7 +60,7 @@ type_date_and_compute() {
     want=$("$expected_prices" 2007 3 10 95000 9800)
     got="$(text_of Edit3) $(text_of Edit4)"
     [ "$got" = "$want" ] || fail "$1: prices '$got', the engine gives '$want' for 10 March 2007"
-    echo "e2e-input: $1: typed $2, the field shows $shown, prices $got"
+    echo "e2e_input: $1: typed $2, the field shows $shown, prices $got"
 }
 
 # --- French: 10/03/2007; the main window as it first appears is the reference for later. ---
@@ -98,7 +98,7 @@ for piece in "mot " "x"; do
     text_of Edit2 >"$work/kept"
     cmp -s "$work/kept" "$work/paste" ||
         fail "the guide value kept $(wc -c <"$work/kept") of 100000 characters"
-    echo "e2e-input: a paste of 100000 characters ('$piece'…) kept whole, quoted whole in a ${bw}x$bh box"
+    echo "e2e_input: a paste of 100000 characters ('$piece'…) kept whole, quoted whole in a ${bw}x$bh box"
 done
 close_program
 
@@ -129,7 +129,7 @@ for place in "$about 40 80" "$about 100 8" "$main 20 196"; do
     read -r r g b < <(colour_at "$window" "$x" "$y")
     light "$r" "$g" "$b" || fail "dark face ($r,$g,$b) at $x,$y of window $window under a dark desktop"
 done
-echo "e2e-input: de_DE on a dark Plasma desktop: the main and about windows keep a light face"
+echo "e2e_input: de_DE on a dark Plasma desktop: the main and about windows keep a light face"
 close_program
 
 # --- Qt's own options change nothing and open none of the files they name. ---
@@ -152,5 +152,5 @@ if grep -F "$work/" "$work/trace" | grep -v -e "execve(" -e "$work/runtime" -e "
     fail "the program opened a file that an option named"
 fi
 close_program
-echo "e2e-input: -qwindowtitle, -reverse, -stylesheet, -qwindowicon, -style, -session, -platformtheme: no change"
-echo "e2e-input: PASS"
+echo "e2e_input: -qwindowtitle, -reverse, -stylesheet, -qwindowicon, -style, -session, -platformtheme: no change"
+echo "e2e_input: PASS"
