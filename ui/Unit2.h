@@ -2,7 +2,11 @@
 #pragma once
 
 #include "form.h"
+// Hidden from moc, which runs beside uic and may find this header written or not yet: what it
+// writes must not depend on which of the two ran first.
+#ifndef Q_MOC_RUN
 #include "ui_Unit2.h"
+#endif
 
 class TForm2 : public TForm, private Ui::TForm2 {
     Q_OBJECT

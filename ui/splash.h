@@ -3,7 +3,11 @@
 
 #include "compositor.h"
 #include "timer.h"
+// Hidden from moc, which runs beside uic and may find this header written or not yet: what it
+// writes must not depend on which of the two ran first.
+#ifndef Q_MOC_RUN
 #include "ui_splash.h"
+#endif
 
 #include <QDialog>
 #include <QImage>

@@ -10,22 +10,15 @@ set -euo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
-cache=${DAVI_CHROOT_CACHE:-/var/cache/davidiriz/debian-root}
 app_id=fr.rodize.DaviDiriz
 # Listings are compared with comm: one collation for all of them.
 export LC_COLLATE=C
 [ -n "${DISPLAY:-}" ] || { echo "check-debian: run under scripts/with-xvfb" >&2; exit 2; }
 
-step_start=$(date +%s)
-step() {
-    local now
-    now=$(date +%s)
-    echo "check-debian: [$((now - step_start)) s] $*"
-}
-fail() {
-    echo "check-debian: FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=../../scripts/steps.sh
+source "$src/scripts/steps.sh"
+# shellcheck source=../../scripts/bare-root.sh
+source "$src/scripts/bare-root.sh"
 
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
@@ -44,7 +37,7 @@ else
     (cd "$src" && tar --exclude='./build*' --exclude=./.git -cf - .) >"$out/source.tar"
 fi
 tar -xf "$out/source.tar" -C "$tree"
-step "building $name.deb with dpkg-buildpackage"
+say "building $name.deb with dpkg-buildpackage"
 if command -v ccache >/dev/null; then
     # debhelper gives the build a HOME of its own: name the usual cache, or every build is cold.
     CCACHE_DIR=${CCACHE_DIR:-$(ccache --get-config cache_dir)}
@@ -60,7 +53,7 @@ changes=$out/src/$name.changes
 [ -f "$changes" ] || fail "no $name.changes"
 
 # --- lintian on the binary package and on the .changes: no error, no warning. ---
-step "lintian"
+say "lintian"
 for target in "$deb" "$changes"; do
     lintian --fail-on error,warning --display-info --display-experimental --pedantic "$target" \
         >"$out/lintian.log" 2>&1 || { cat "$out/lintian.log" >&2; fail "lintian reports an error or a warning"; }
@@ -69,7 +62,7 @@ for target in "$deb" "$changes"; do
 done
 
 # --- What the package says and holds. ---
-step "checking the package's fields and files"
+say "checking the package's fields and files"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = davidiriz ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
@@ -120,18 +113,34 @@ grep -q "None\. The program takes no notice of" <<<"$(words "$english")" ||
 
 # --- Built as Debian builds: the tests that need no display ran, every compile and link line got
 # the hardening flags (blhc), and the program carries every protection (hardening-check). ---
-step "the build's own tests, blhc and hardening-check"
+say "the build's own tests, blhc and hardening-check"
 grep -q '^100% tests passed' "$out/dpkg-buildpackage.log" || fail "the package build ran no test (dh_auto_test)"
 blhc --debian --all "$out/dpkg-buildpackage.log" >"$out/blhc.log" 2>&1 ||
     { cat "$out/blhc.log" >&2; fail "blhc finds flags missing in the build log"; }
 hardening-check "$program" >"$out/hardening-check.log" 2>&1 || true
 cat "$out/hardening-check.log"
 # A program is marked for control-flow protection only when every object linked into it is, the
-# C library's start files included: Debian's carry no mark (12 and 13 alike), so there the
-# compile lines are checked for the flag instead.
-start_files=$(readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null || true)
+# C library's start files included. Debian's (Scrt1.o, crti.o, crtn.o; 12 and 13 alike) carry no
+# mark, and rightly: their _init and _fini, which the C library calls through a pointer, begin
+# without endbr64, so forcing the mark (-z ibt -z shstk) would fault where the protection is
+# enforced. There the "no" is accepted only when the linker, asked to report every input without
+# the mark, names those start files and nothing of ours: the program is linked once more, as the
+# build linked it, with -z cet-report=warning.
 no_lines=$(grep ': no' "$out/hardening-check.log" || true)
-if [[ $start_files != *"x86 feature: IBT, SHSTK"* ]] && [ "$arch" = amd64 ]; then
+if [ "$arch" = amd64 ] && grep -q '^ Control flow integrity: no' <<<"$no_lines"; then
+    link_dir=$tree/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)/app
+    [ -f "$link_dir/CMakeFiles/DaviDiriz.dir/link.txt" ] || fail "no link command for the program in $link_dir"
+    (cd "$link_dir" && eval "$(sed 's| -o DaviDiriz | -o DaviDiriz.cet-report |' CMakeFiles/DaviDiriz.dir/link.txt)" \
+        -Wl,-z,cet-report=warning) >"$out/cet-report.log" 2>&1 || { cat "$out/cet-report.log" >&2; fail "relinking the program failed"; }
+    rm -f "$link_dir/DaviDiriz.cet-report"
+    unmarked=$(sed -n 's|^.*ld[^ ]*: \([^ :]*\): warning: missing IBT and SHSTK properties$|\1|p' "$out/cet-report.log" |
+        xargs -r -n 1 basename | sort | tr '\n' ' ')
+    [ "$unmarked" = "Scrt1.o crti.o crtn.o " ] ||
+        { cat "$out/cet-report.log" >&2; fail "inputs without control-flow protection other than the C library's start files: $unmarked"; }
+    for file in Scrt1.o crti.o crtn.o; do
+        ! readelf -n "$(c++ -print-file-name=$file)" | grep -q 'x86 feature: IBT, SHSTK' ||
+            fail "$file is marked, yet the program is not"
+    done
     no_lines=$(grep -v '^ Control flow integrity: no' <<<"$no_lines" || true)
     # Compile lines, not moc's preprocessor runs (-E).
     if grep -E '^(cd [^&]*&& )?(ccache )?/usr/bin/c\+\+ .* -c ' "$out/dpkg-buildpackage.log" | grep -v -- ' -E ' |
@@ -139,7 +148,12 @@ if [[ $start_files != *"x86 feature: IBT, SHSTK"* ]] && [ "$arch" = amd64 ]; the
         head -n 3 "$out/no-cf-protection.txt" >&2
         fail "$(wc -l <"$out/no-cf-protection.txt") compile lines without -fcf-protection (all in $out/no-cf-protection.txt)"
     fi
-    echo "check-debian: control-flow protection compiled in (-fcf-protection on every compile line); the C library's start files carry no mark"
+    echo "check-debian: control-flow protection in every object of ours (-fcf-protection on every compile line; the linker finds the mark missing only in the C library's start files: ${unmarked% })"
+fi
+# Debian 13's hardening-check asks every program for the AArch64 marks (BTI, PAC), which no
+# program of another architecture can carry.
+if [ "$arch" != arm64 ]; then
+    no_lines=$(grep -v '^ Branch Protection: no' <<<"$no_lines" || true)
 fi
 [ -z "$no_lines" ] || fail "hardening-check: $no_lines"
 
@@ -148,13 +162,14 @@ fi
 # first build as its control and makes the second one from a fresh copy of the source, without
 # its tests (nocheck builds the same package) and without the compiler cache, whose entries are
 # keyed on the build path. The locale is German, which the machine has and which sorts unlike C.
-# Left out: another user and group, which needs sudo and a second account on the machine. ---
-# Off unless DAVI_REPROTEST=1: the two builds still differ in their build ID alone (the
-# stripped program and its debugging information are otherwise the same), cause not yet found.
-if [ "${DAVI_REPROTEST:-0}" = 1 ]; then
-    step "reprotest: a second build with build path, time, time zone, locale, umask, host and domain name, file order and more varied"
+# Left out: another user and group, which needs sudo and a second account on the machine.
+# DAVI_REPROTEST=0 leaves it out. ---
+if [ "${DAVI_REPROTEST:-1}" != 0 ]; then
+    say "reprotest: a second build with build path, time, time zone, locale, umask, host and domain name, file order and more varied"
     rm -rf "$out/control" "$out/reprotest" "$out/reprotest-source" "$out/reprotest-tmp"
     mkdir -p "$out/control" "$out/reprotest-source" "$out/reprotest-tmp"
+    # Laid out as reprotest stores a build: the artifacts beside an empty source-root.
+    mkdir -p "$out/control/source-root"
     cp "$out/src/"*.deb "$out/control/"
     tar -xf "$out/source.tar" -C "$out/reprotest-source"
     TMPDIR=$out/reprotest-tmp reprotest --vary=-user_group --vary=locales.locale=de_DE.UTF-8 \
@@ -170,32 +185,22 @@ fi
 # The package is built against the host's libraries, so it is installed where they are the same.
 release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [ -n "$release" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
-key=$( {
-    echo "debootstrap --variant=minbase $release"
-    dpkg-query -W -f='${Version}\n' debootstrap 2>/dev/null || true
-    cat /etc/apt/sources.list.d/debian.sources 2>/dev/null || true
-} | sha256sum | cut -c1-16)
-base=$cache/$release-minbase-$key.tar
-mirror=$(sed -n 's|^URIs: *\(http[^ ]*/debian\)$|\1|p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
+bare_root_locate "$release"
+base=$bare_root_base
+mirror=$bare_root_mirror
+cache=$bare_root_cache
 # chroot, namespaces and device nodes need root; anyone else gets the unpacked check below.
 [ "$(id -u)" -eq 0 ] || base=/nonexistent
 if [ "$(id -u)" -eq 0 ] && [ ! -f "$base" ] && command -v debootstrap >/dev/null; then
-    step "making the minimal $release root (once; kept in $cache)"
-    mkdir -p "$cache/debs"
-    if debootstrap --variant=minbase --cache-dir="$cache/debs" "$release" "$out/root" "$mirror" \
-        >"$out/debootstrap.log" 2>&1; then
-        rm -rf "$out/root/var/cache/apt/archives/"*.deb
-        tar -C "$out/root" -cf "$base.part" . && mv "$base.part" "$base"
-    else
+    say "making the minimal $release root (once; kept in $cache)"
+    bare_root_make "$out/root" "$out/debootstrap.log" ||
         echo "check-debian: debootstrap failed (log: $out/debootstrap.log)" >&2
-    fi
     rm -rf "$out/root"
 fi
 
 if [ ! -f "$base" ]; then
     # No root could be made: resolve the dependencies against an empty system, run the unpacked program.
-    step "no throwaway root: apt-get --simulate against an empty system, then the unpacked program"
+    say "no throwaway root: apt-get --simulate against an empty system, then the unpacked program"
     : >"$out/empty-status"
     apt-get install --simulate --no-install-recommends -o Dir::State::status="$out/empty-status" \
         "$deb" >"$out/simulate.log" 2>&1 || { cat "$out/simulate.log" >&2; fail "the dependencies do not resolve"; }
@@ -213,11 +218,11 @@ if [ ! -f "$base" ]; then
     done
     xdotool search --onlyvisible --name '^Davi Diriz 1\.0$' >/dev/null 2>&1 ||
         { cat "$out/program.log" >&2; fail "'Davi Diriz 1.0' did not appear"; }
-    step "PASS (unpacked, not installed: no throwaway root)"
+    say "PASS (unpacked, not installed: no throwaway root)"
     exit 0
 fi
 
-step "unpacking the throwaway root"
+say "unpacking the throwaway root"
 mkdir -p "$out/root"
 tar -C "$out/root" -xf "$base"
 root=$out/root
@@ -271,7 +276,7 @@ while read -r file; do
         fi
     done
 done <"$out/wanted.txt"
-step "installing $name.deb and its dependencies in the root ($(wc -l <"$out/wanted.txt") packages)"
+say "installing $name.deb and its dependencies in the root ($(wc -l <"$out/wanted.txt") packages)"
 install_package() { in_root apt-get install -y -q --no-install-recommends "${apt_fast[@]}" "/tmp/$name.deb"; }
 # Lists older than the mirror name files that are gone from it: refresh them once and try again.
 install_package >"$out/install.log" 2>&1 ||
@@ -282,7 +287,7 @@ cp -n "$root/var/cache/apt/archives/"*.deb "$cache/debs/" 2>/dev/null || true
 
 listing >"$out/installed.txt"
 
-step "starting davidiriz in the root"
+say "starting davidiriz in the root"
 in_root /bin/sh -c "mkdir -m 0700 /tmp/runtime /tmp/home &&
     exec env DISPLAY=$DISPLAY XDG_RUNTIME_DIR=/tmp/runtime HOME=/tmp/home LANG=C.UTF-8 davidiriz" \
     >"$out/program.log" 2>&1 &
@@ -296,7 +301,7 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -n "$window" ] || { cat "$out/program.log" >&2; fail "'Davi Diriz 1.0' did not appear within 60 s"; }
-step "'Davi Diriz 1.0' is on the screen"
+say "'Davi Diriz 1.0' is on the screen"
 desktop=$root/usr/share/applications/$app_id.desktop
 wm_class=$(xprop -id "$window" WM_CLASS)
 wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
@@ -321,7 +326,7 @@ kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
 trap unmount_proc EXIT
 
-step "purging the package"
+say "purging the package"
 in_root apt-get purge -y -q "${apt_fast[@]}" davidiriz >"$out/purge.log" 2>&1 ||
     { tail -n 40 "$out/purge.log" >&2; fail "apt-get purge failed in the root"; }
 state=$(in_root dpkg-query -W -f='${db:Status-Status}' davidiriz 2>/dev/null || true)
@@ -341,7 +346,7 @@ comm -23 "$out/installed.txt" "$out/after.txt" | grep -vxFf "$out/shipped.txt" >
 
 # --- piuparts in a copy of the root: install and purge, then an upgrade from a lower version
 # (this package relabelled, served from a local repository) and purge, nothing left behind. ---
-step "piuparts: install, purge, upgrade from a lower version"
+say "piuparts: install, purge, upgrade from a lower version"
 older=$out/older
 rm -rf "$older" && mkdir -p "$older/tree"
 dpkg-deb -R "$deb" "$older/tree"
@@ -359,7 +364,7 @@ grep -q 'PASS: Installation, upgrade and purging tests' "$out/piuparts.log" ||
     fail "piuparts did not test the upgrade (log: $out/piuparts.log)"
 
 # --- The package's autopkgtest (debian/tests), as Debian's CI runs it, in this root. ---
-step "autopkgtest in the root"
+say "autopkgtest in the root"
 rm -rf "$out/test-source" "$out/autopkgtest"
 mkdir -p "$out/test-source"
 tar -xf "$out/source.tar" -C "$out/test-source"
@@ -371,4 +376,4 @@ grep -E '^installed-program +PASS' "$out/autopkgtest.log" || fail "autopkgtest d
 
 unmount_proc
 rm -rf --one-file-system "$root"
-step "PASS"
+say "PASS"
