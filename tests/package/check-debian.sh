@@ -162,9 +162,14 @@ fi
 # first build as its control and makes the second one from a fresh copy of the source, without
 # its tests (nocheck builds the same package) and without the compiler cache, whose entries are
 # keyed on the build path. The locale is German, which the machine has and which sorts unlike C.
-# Left out: another user and group, which needs sudo and a second account on the machine.
+# Left out: another user and group, which needs a second account on the machine.
+# reprotest changes the host and domain name in a namespace of their own. Without root it makes
+# that namespace inside a user namespace, which the kernel refuses to a process in a chroot (a bare
+# root of another release); root asks sudo for a plain one, which works in a chroot too.
 # DAVI_REPROTEST=0 leaves it out. ---
 if [ "${DAVI_REPROTEST:-1}" != 0 ]; then
+    names=()
+    [ "$(id -u)" -ne 0 ] || names=(--vary=domain_host.use_sudo=1)
     say "reprotest: a second build with build path, time, time zone, locale, umask, host and domain name, file order and more varied"
     rm -rf "$out/control" "$out/reprotest" "$out/reprotest-source" "$out/reprotest-tmp"
     mkdir -p "$out/control" "$out/reprotest-source" "$out/reprotest-tmp"
@@ -172,12 +177,19 @@ if [ "${DAVI_REPROTEST:-1}" != 0 ]; then
     mkdir -p "$out/control/source-root"
     cp "$out/src/"*.deb "$out/control/"
     tar -xf "$out/source.tar" -C "$out/reprotest-source"
-    TMPDIR=$out/reprotest-tmp reprotest --vary=-user_group --vary=locales.locale=de_DE.UTF-8 \
+    status=0
+    TMPDIR=$out/reprotest-tmp reprotest --vary=-user_group --vary=locales.locale=de_DE.UTF-8 "${names[@]}" \
         --control-build "$out/control" --store-dir "$out/reprotest" --diffoscope-arg=--text="$out/diffoscope.txt" \
         --build-command 'CCACHE_DISABLE=1 DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b -Jauto' \
-        "$out/reprotest-source" '../*.deb' -- null >"$out/reprotest.log" 2>&1 ||
-        { tail -n 30 "$out/reprotest.log" >&2; head -n 80 "$out/diffoscope.txt" >&2 2>/dev/null || true
-          fail "the second build differs (reprotest: $out/reprotest.log, diffoscope: $out/diffoscope.txt)"; }
+        "$out/reprotest-source" '../*.deb' -- null >"$out/reprotest.log" 2>&1 || status=$?
+    # reprotest answers 1 when the builds differ, anything else when it could not compare them.
+    if [ "$status" -eq 1 ]; then
+        tail -n 30 "$out/reprotest.log" >&2; head -n 80 "$out/diffoscope.txt" >&2 2>/dev/null || true
+        fail "the second build differs (reprotest: $out/reprotest.log, diffoscope: $out/diffoscope.txt)"
+    elif [ "$status" -ne 0 ]; then
+        tail -n 30 "$out/reprotest.log" >&2
+        fail "reprotest could not make or compare the second build (exit $status; log: $out/reprotest.log)"
+    fi
     rm -rf "$out/reprotest-source" "$out/reprotest-tmp"
 fi
 
@@ -241,6 +253,11 @@ apt_fast=(-o DPkg::Options::=--force-unsafe-io)
 # In its own mount and process namespaces: /proc is the root's own, and every process in it ends with it.
 namespaces=(--mount --pid --fork --kill-child --mount-proc="$root/proc")
 proc_mounted=0
+private_mounts=1
+mount_proc() {
+    [ "$private_mounts" -eq 1 ] || [ "$proc_mounted" -eq 1 ] || mount -t proc proc "$root/proc"
+    [ "$private_mounts" -eq 1 ] || proc_mounted=1
+}
 unmount_proc() {
     [ "$proc_mounted" -eq 0 ] || umount "$root/proc" || umount -l "$root/proc" || true
     proc_mounted=0
@@ -248,10 +265,10 @@ unmount_proc() {
 if ! unshare --mount true 2>/dev/null; then
     # Inside a chroot "/" is no mount point, so no private mount namespace can be made: the root's
     # /proc is mounted here instead, and unmounted whichever way the check ends.
-    mount -t proc proc "$root/proc"
-    proc_mounted=1
-    trap unmount_proc EXIT
+    private_mounts=0
     namespaces=(--pid --fork --kill-child)
+    mount_proc
+    trap unmount_proc EXIT
 fi
 in_root() {
     unshare "${namespaces[@]}" \
@@ -356,6 +373,8 @@ rm -rf "$older/tree"
 (cd "$older" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
 rm -rf "$out/piuparts" "$out/piuparts.log"
 mkdir -p "$out/piuparts"
+# piuparts copies the root folder by folder, a mounted /proc with the rest.
+unmount_proc
 piuparts --existing-chroot="$root" --tmpdir="$out/piuparts" -d "$release" -m "$mirror" \
     --bindmount="$older" --extra-repo="deb [trusted=yes] file://$older ./" \
     --log-file="$out/piuparts.log" "$deb" >/dev/null 2>&1 ||
@@ -368,6 +387,7 @@ say "autopkgtest in the root"
 rm -rf "$out/test-source" "$out/autopkgtest"
 mkdir -p "$out/test-source"
 tar -xf "$out/source.tar" -C "$out/test-source"
+mount_proc
 # The compiler cache named for the package build is not in the root.
 unshare "${namespaces[@]}" env -u CMAKE_CXX_COMPILER_LAUNCHER autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/test-source" \
     -- chroot "$root" >"$out/autopkgtest.log" 2>&1 ||
