@@ -39,17 +39,19 @@ def count(command, desktop, probe, folder):
 
 
 def inclusive(profile):
-    """(instructions, function) for every function, its callees included."""
+    """(instructions, source, function) for every function, its callees included, largest first."""
     text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
                           capture_output=True, text=True, check=True).stdout
+    rows = []
     for line in text.splitlines():
         match = re.match(r"\s*([\d,]+)\s+(?:\([^)]*\)\s+)?(\S.*?):(.*?)(?: \[(.*)\])?$", line)
         if match:
-            yield int(match.group(1).replace(",", "")), match.group(2), match.group(3)
+            rows.append((int(match.group(1).replace(",", "")), match.group(2), match.group(3)))
+    return rows
 
 
-def before_main(profile):
-    return next((n for n, _, function in inclusive(profile) if function == "dl_main"), 0)
+def before_main(rows):
+    return next((n for n, _, function in rows if function == "dl_main"), 0)
 
 
 def main():
@@ -71,12 +73,12 @@ def main():
         for desktop in DESKTOPS:
             total, profiles[desktop] = count(program, desktop, probe, folder)
             print(f"  program, {desktop:8} {total:>13,}  {total / floor:.3f}x the bare window")
-        ours = profiles["bare X"]
-        linking = before_main(ours) - before_main(floor_profile)
+        ours = inclusive(profiles["bare X"])
+        linking = before_main(ours) - before_main(inclusive(floor_profile))
         print(f"  on bare X, the dynamic linking before main: {linking:+,} against the bare window")
         print("  the program's own functions, callees included:")
         seen = 0
-        for instructions, source, function in inclusive(ours):
+        for instructions, source, function in ours:
             if source.startswith(PROJECT) and function != "main" and seen < SHOWN_FUNCTIONS:
                 print(f"    {instructions:>11,}  {function[:100]}")
                 seen += 1

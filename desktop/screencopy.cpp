@@ -14,6 +14,9 @@ QImage grabPrimaryScreen(const QRect& area) {
     if (screen == nullptr) {
         return {};
     }
+    if (QImage copy = CopyScreenDirectly(area); !copy.isNull()) {
+        return copy;
+    }
     const qreal ratio = screen->devicePixelRatio();
     if (ratio == 1.0) {
         return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();

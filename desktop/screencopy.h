@@ -14,6 +14,11 @@
 // stays white.
 void GrabScreen(const QRect& area, QImage& target);
 
+// The system's own copy of an area that lies on the primary screen, in device pixels from its
+// top-left corner, as 32-bit RGB; an empty image where the system has none or cannot, and Qt's
+// grab serves instead.
+[[nodiscard]] QImage CopyScreenDirectly(const QRect& area);
+
 // Copies an area that lies on the primary screen, in device pixels from its top-left corner; an
 // empty image when it cannot.
 using ScreenGrabber = std::function<QImage(const QRect& area)>;
