@@ -62,13 +62,17 @@ QImage CopyScreenDirectly(const QRect& area) {
     }
     // Qt keeps a screen's top-left corner in device pixels as its place on the desktop.
     const QPoint origin = primary->geometry().topLeft() + area.topLeft();
+    // The server refuses an area the root does not hold whole: the error is taken here rather
+    // than left on Qt's event queue, and Qt's grab serves instead.
+    xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         c,
         xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screens.data->root,
                       static_cast<int16_t>(origin.x()), static_cast<int16_t>(origin.y()),
                       static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height()),
                       ~0U),
-        nullptr));
+        &error));
+    std::free(error);
     const qsizetype pixels = qsizetype(area.width()) * area.height();
     if (reply == nullptr || reply->depth != 24 ||
         xcb_get_image_data_length(reply.get()) != pixels * 4) {

@@ -10,6 +10,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPalette>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,6 +103,7 @@ private slots:
     void grabFillsFromTheScreen();
     void failedGrabLeavesWhite();
     void partOutsideTheScreenStaysWhite();
+    void directCopyIsQtsGrab();
 
     void definitionAndPictures();
     void showPlacesAndGrabsBeforeTheFirstTick();
@@ -367,6 +370,42 @@ void TestSplash::partOutsideTheScreenStaysWhite() {
     QCOMPARE(target.pixelColor(1, 0), QColor(10, 20, 30));
     QCOMPARE(target.pixelColor(321, 99), QColor(10, 20, 30));
     QCOMPARE(target.pixelColor(1, 100), QColor(Qt::white));
+}
+
+// On X11 the copy is read from the root window by hand: it must give what Qt's grab gives, pixel
+// for pixel, over a window whose every pixel differs from its neighbours.
+void TestSplash::directCopyIsQtsGrab() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QSKIP("the direct copy is X11's");
+    }
+    QWidget painted(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    QLinearGradient gradient(0, 0, 120, 80);
+    gradient.setColorAt(0, QColor(250, 10, 40));
+    gradient.setColorAt(1, QColor(20, 200, 90));
+    QPalette palette = painted.palette();
+    palette.setBrush(QPalette::Window, gradient);
+    painted.setPalette(palette);
+    painted.setAutoFillBackground(true);
+    painted.setGeometry(30, 40, 120, 80);
+    painted.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&painted));
+    QCoreApplication::processEvents();
+    QScreen* const screen = QGuiApplication::primaryScreen();
+    QTRY_VERIFY(screen->grabWindow(0, 90, 80, 1, 1).toImage().pixelColor(0, 0) !=
+                QColor(Qt::black));
+    // Wider than the window on every side, so that its edges are in the copy too.
+    const QRect area(20, 30, 140, 100);
+    const QImage direct = CopyScreenDirectly(area);
+    QVERIFY(!direct.isNull());
+    QCOMPARE(direct.format(), QImage::Format_RGB32);
+    const QImage qts = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(direct, qts);
+    // Nothing to copy, or an area the root does not hold whole: Qt's grab serves instead.
+    QVERIFY(CopyScreenDirectly(QRect()).isNull());
+    const QRect beyond(screen->geometry().width() - 10, 0, 20, 20);
+    QVERIFY(CopyScreenDirectly(beyond).isNull());
 }
 
 void TestSplash::definitionAndPictures() {
