@@ -163,14 +163,24 @@ fi
 # its tests (nocheck builds the same package) and without the compiler cache, whose entries are
 # keyed on the build path. The locale is German, which the machine has and which sorts unlike C.
 # Left out: another user and group, which needs a second account on the machine.
-# reprotest changes the host and domain name in a namespace of their own. Without root it makes
-# that namespace inside a user namespace, which the kernel refuses to a process in a chroot (a bare
-# root of another release); root asks sudo for a plain one, which works in a chroot too.
+# reprotest changes the host and domain name in a namespace of their own, made inside a user
+# namespace. The kernel refuses that to a process in a chroot (a bare root of another release);
+# there reprotest asks sudo for a plain one instead, which Debian 13's sudo grants and Debian
+# 12's refuses (it takes no host name with a command). Where neither works the names stay.
 # DAVI_REPROTEST=0 leaves it out. ---
 if [ "${DAVI_REPROTEST:-1}" != 0 ]; then
     names=()
-    [ "$(id -u)" -ne 0 ] || names=(--vary=domain_host.use_sudo=1)
-    say "reprotest: a second build with build path, time, time zone, locale, umask, host and domain name, file order and more varied"
+    varied="host and domain name, "
+    if ! unshare -r --uts true 2>/dev/null; then
+        if [ "$(id -u)" -eq 0 ] && sudo -h localhost true 2>/dev/null; then
+            names=(--vary=domain_host.use_sudo=1)
+        else
+            names=(--vary=-domain_host)
+            varied=""
+            echo "check-debian: the host and domain name are not varied: no user namespace here, and sudo cannot make the namespace instead" >&2
+        fi
+    fi
+    say "reprotest: a second build with build path, time, time zone, locale, umask, ${varied}file order and more varied"
     rm -rf "$out/control" "$out/reprotest" "$out/reprotest-source" "$out/reprotest-tmp"
     mkdir -p "$out/control" "$out/reprotest-source" "$out/reprotest-tmp"
     # Laid out as reprotest stores a build: the artifacts beside an empty source-root.
