@@ -165,14 +165,18 @@ fi
 # Left out: another user and group, which needs a second account on the machine.
 # reprotest changes the host and domain name in a namespace of their own, made inside a user
 # namespace. The kernel refuses that to a process in a chroot (a bare root of another release);
-# there reprotest asks sudo for a plain one instead, which Debian 13's sudo grants and Debian
-# 12's refuses (it takes no host name with a command). Where neither works the names stay.
+# there reprotest can ask sudo for a plain one instead, if sudo takes the command reprotest
+# gives it: Debian 13's reprotest calls plain sudo, Debian 12's adds a host name, which Debian
+# 12's sudo refuses with a command. Where neither works the names stay.
 # DAVI_REPROTEST=0 leaves it out. ---
 if [ "${DAVI_REPROTEST:-1}" != 0 ]; then
     names=()
     varied="host and domain name, "
     if ! unshare -r --uts true 2>/dev/null; then
-        if [ "$(id -u)" -eq 0 ] && sudo -h localhost true 2>/dev/null; then
+        # Asked of reprotest's own interpreter, which another python3 on the PATH may not be.
+        interpreter=$(sed -n '1s/^#! *//p' "$(command -v reprotest)")
+        read -ra reprotest_sudo <<<"$($interpreter -c 'from reprotest.build import SUDO; print(" ".join(SUDO))' 2>/dev/null || true)"
+        if [ "$(id -u)" -eq 0 ] && [ "${#reprotest_sudo[@]}" -gt 0 ] && "${reprotest_sudo[@]}" true 2>/dev/null; then
             names=(--vary=domain_host.use_sudo=1)
         else
             names=(--vary=-domain_host)
