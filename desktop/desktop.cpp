@@ -23,6 +23,9 @@ bool LoadQtTranslations(const QLocale& locale) {
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // A right-to-left language's catalogue turns the whole layout round; the windows are
+    // French and drawn left to right, only Qt's own texts follow the user's language.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     return true;
 }
 

@@ -10,7 +10,8 @@ public:
     explicit TDateTimePicker(QWidget* parent = nullptr);
 
     // The locale's short-date order and separators with a four-digit year: "dd.MM.yy" ->
-    // "dd.MM.yyyy". Quoted literal text is kept as it is.
+    // "dd.MM.yyyy". Quoted literal text is kept as it is; the invisible marks that set the
+    // direction of right-to-left text are left out, so the parts read left to right.
     static QString fourDigitYearFormat(const QString& format);
 
 protected:
@@ -18,12 +19,14 @@ protected:
     // control and the arrow keys or a separator choose the part.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void useLocaleFormat();
 
-    // The last key filled a part and moved to the next one: a separator typed now is the one
-    // the user meant after that part, not a request to skip another.
-    bool movedByDigits_ = false;
+    // The last key moved on to the next part, by a separator or by filling a part: the rest of
+    // a separator typed now ("." then " " in "2019. 7. 14") belongs to that move.
+    bool justMoved_ = false;
 };

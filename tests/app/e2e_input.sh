@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End to end under an X server, as users type: a date typed under a French and a German locale
-# gives the engine's prices; Qt's own command-line options change nothing and open no file; two
+# End to end under an X server, as users type: a date typed under French, German, Korean, Hebrew
+# and Arabic locales gives the engine's prices, and no window is mirrored; Qt's own command-line options change nothing and open no file; two
 # 100 000-character pastes are kept whole, and the error box quoting them fits the screen.
 # Usage: e2e_input.sh PROGRAM EXPECTED-PRICES   (DISPLAY: a 1024x768x24 server, no window manager)
 set -euo pipefail
@@ -131,6 +131,23 @@ for place in "$about 40 80" "$about 100 8" "$main 20 196"; do
 done
 echo "e2e_input: de_DE on a dark Plasma desktop: the main and about windows keep a light face"
 close_program
+
+# --- Korean (". " between the parts), Hebrew and Arabic (right-to-left languages; Arabic with
+# its own digits): the date typed as there gives the same prices, and the main window as it
+# first appears is the French one, not mirrored. ---
+for case in "ko_KR|2007. 3. 10|2007. 3. 10." "he_IL|10.3.2007|10.3.2007" \
+    "ar_EG|١٠/٣/٢٠٠٧|١٠/٣/٢٠٠٧"; do
+    IFS='|' read -r locale typed shown <<<"$case"
+    start "$locale.UTF-8" "$program"
+    import -window "$main" "$work/$locale.png"
+    for shot in plain "$locale"; do
+        convert "$work/$shot.png" -fill black -draw "rectangle 158,22 283,47" "$work/$shot-masked.png"
+    done
+    differing=$(compare -metric AE "$work/plain-masked.png" "$work/$locale-masked.png" null: 2>&1 || true)
+    [ "$differing" = "0" ] || fail "$locale: the main window differs from the French one ($differing pixels)"
+    type_date_and_compute "$locale" "$typed" "$shown"
+    close_program
+done
 
 # --- Qt's own options change nothing and open none of the files they name. ---
 printf '* { background: magenta; color: yellow; }\n' >"$work/style.qss"

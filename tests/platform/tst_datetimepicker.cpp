@@ -74,6 +74,8 @@ private slots:
                                        << "d.M.yyyy 'y'";
         QTest::newRow("doubled quote inside a literal") << "d 'd''yy' yy"
                                                         << "d 'd''yy' yyyy";
+        QTest::newRow("right-to-left marks left out")
+            << QString::fromUtf8("d\u200f/M\u200f/yy") << "d/M/yyyy";
     }
     void fourDigitYearFormat() {
         QFETCH(QString, format);
@@ -88,8 +90,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         const auto row = [](const char* name, const char* locale, const char* keys, QDate date,
                             const char* shown) {
-            QTest::newRow(name) << QString::fromLatin1(locale) << QString::fromLatin1(keys) << date
-                                << QString::fromLatin1(shown);
+            QTest::newRow(name) << QString::fromLatin1(locale) << QString::fromUtf8(keys) << date
+                                << QString::fromUtf8(shown);
         };
         row("French, with slashes", "fr_FR", "10/03/2007", QDate(2007, 3, 10), "10/03/2007");
         row("French, digits only", "fr_FR", "10032007", QDate(2007, 3, 10), "10/03/2007");
@@ -108,6 +110,20 @@ private slots:
         row("US English, two-digit month", "en_US", "12/1/1999", QDate(1999, 12, 1), "12/1/1999");
         row("separator after the year stays", "fr_FR", "10/03/2007/", QDate(2007, 3, 10),
             "10/03/2007");
+        row("French, a separator and a blank", "fr_FR", "1/ 3/ 2007", QDate(2007, 3, 1),
+            "01/03/2007");
+        row("Korean, a full stop and a blank", "ko_KR", "2019. 7. 14", QDate(2019, 7, 14),
+            "2019. 7. 14.");
+        row("Korean, two-digit month", "ko_KR", "2019. 11. 4.", QDate(2019, 11, 4), "2019. 11. 4.");
+        row("Hungarian, a full stop and a blank", "hu_HU", "2019. 07. 14.", QDate(2019, 7, 14),
+            "2019. 07. 14.");
+        row("Hungarian, short parts", "hu_HU", "2019. 1. 2.", QDate(2019, 1, 2), "2019. 01. 02.");
+        row("Hebrew, day first", "he_IL", "14.7.2019", QDate(2019, 7, 14), "14.7.2019");
+        row("Arabic, its own digits", "ar_EG", "١٤/٧/٢٠١٩", QDate(2019, 7, 14), "١٤/٧/٢٠١٩");
+        row("Arabic, Latin digits", "ar_EG", "14/7/2019", QDate(2019, 7, 14), "١٤/٧/٢٠١٩");
+        row("Persian, year first in its own digits", "fa_IR", "۲۰۱۹/۷/۱۴", QDate(2019, 7, 14),
+            "۲۰۱۹/۷/۱۴");
+        row("Bengali, its own digits", "bn_BD", "১৪/৭/২০১৯", QDate(2019, 7, 14), "১৪/৭/২০১৯");
     }
     void typing() {
         QFETCH(QString, locale);
@@ -117,13 +133,43 @@ private slots:
         PickerWindow w{QLocale(locale)};
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         QTRY_VERIFY(w.picker->hasFocus());
-        QTest::keyClicks(w.picker, keys);
+        typeText(w.picker, keys);
         QVERIFY2(w.picker->hasFocus(), "a typed key left the date field");
         QTest::keyClick(w.picker, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.next);
         QCOMPARE(w.picker->date(), date);
         QCOMPARE(w.picker->text(), shown);
         QVERIFY(w.next->text().isEmpty());
+    }
+
+    // A right-to-left language turns the application's layout round (Qt's catalogue for it does):
+    // the field still shows and takes its parts in the locale's order, from the left.
+    void rightToLeftLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Hebrew") << "he_IL"
+                                << "14.7.2019"
+                                << "14.7.2019";
+        QTest::newRow("Arabic") << "ar_EG" << QString::fromUtf8("١٤/٧/٢٠١٩")
+                                << QString::fromUtf8("١٤/٧/٢٠١٩");
+        QTest::newRow("Persian") << "fa_IR" << QString::fromUtf8("2019/7/14")
+                                 << QString::fromUtf8("۲۰۱۹/۷/۱۴");
+    }
+    void rightToLeftLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        PickerWindow w{QLocale(locale)};
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QCOMPARE(w.picker->layoutDirection(), Qt::LeftToRight);
+        typeText(w.picker, keys);
+        QTest::keyClick(w.picker, Qt::Key_Tab);
+        QCOMPARE(w.picker->date(), QDate(2019, 7, 14));
+        QCOMPARE(w.picker->text(), shown);
     }
 
     void twoDigitYearIsNotGuessed_data() {
@@ -143,8 +189,39 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         QTest::keyClicks(w.picker, keys);
         QTest::keyClick(w.picker, Qt::Key_Tab);
-        // An unfinished year is not guessed into some century: the field keeps the year it had.
+        // An unfinished year is not guessed into some century: the field keeps the year it had,
+        // and shows the date it holds.
         QCOMPARE(w.picker->date().year(), 2006);
+        QCOMPARE(w.picker->text(),
+                 w.picker->locale().toString(w.picker->date(), w.picker->displayFormat()));
+    }
+
+    // A date that cannot be read whole leaves nothing silent: after the field is left, it shows
+    // the date it holds, the one a calculation takes.
+    void unreadableDateShowsWhatIsHeld_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("French, 31 February") << "fr_FR"
+                                             << "31/02/2007";
+        QTest::newRow("French, day 0") << "fr_FR"
+                                       << "00/03/2007";
+        QTest::newRow("French, month 13") << "fr_FR"
+                                          << "10/13/2007";
+        QTest::newRow("French, year 0") << "fr_FR"
+                                        << "10/03/0000";
+        QTest::newRow("Korean, 30 February") << "ko_KR"
+                                             << "2007. 2. 30.";
+    }
+    void unreadableDateShowsWhatIsHeld() {
+        QFETCH(QString, locale);
+        QFETCH(QString, keys);
+        PickerWindow w{QLocale(locale)};
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QTest::keyClicks(w.picker, keys);
+        QTest::keyClick(w.picker, Qt::Key_Tab);
+        QVERIFY(w.picker->date().isValid());
+        QCOMPARE(w.picker->text(),
+                 w.picker->locale().toString(w.picker->date(), w.picker->displayFormat()));
     }
 
     void tabLeavesFromEveryPart_data() {

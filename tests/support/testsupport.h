@@ -50,6 +50,20 @@ private:
     std::unique_ptr<ErrorReporter> previous_;
 };
 
+// Types `text` key by key as a keyboard of its script would, Arabic or Bengali digits included
+// (QTest::keyClicks takes Latin-1 only).
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        }
+    }
+}
+
 #define DAVI_TEST_MAIN(TestObject)                                                                 \
     int main(int argc, char** argv) {                                                              \
         QTemporaryDir runtimeDir;                                                                  \
