@@ -45,7 +45,8 @@ close_program() {
 # type_date_and_compute LOCALE TYPED SHOWN: types the date as the only entry of the date field,
 # then a mileage and a guide value, and compares the prices with the engine's.
 type_date_and_compute() {
-    xdotool type --delay 60 "$2"
+    # Any script, whatever the locale the tests run under: xdotool reads its text by the locale.
+    LC_ALL=C.UTF-8 xdotool type --delay 60 "$2"
     keys Tab
     xdotool type --delay 30 "95000"
     keys Tab
