@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
 """Draws the application icon, a red car, with the standard library only.
 
-Writes DaviDiriz.ico (one 32 x 32 image in 16 colours, 744 bytes of image data),
-DaviDiriz-32.png (the same pixels) and DaviDiriz-48.png (the same shapes, smoothed).
+Writes, the same bytes on every run:
+- DaviDiriz.ico: one 32 x 32 image in 16 colours (744 bytes of image data), the program's own
+  icon and its windows';
+- DaviDiriz-N.png for the desktops' icon themes, N = 16, 22, 24, 32, 48, 64, 128, 256: up to
+  32 px each pixel takes the colour covering most of it (DaviDiriz-32.png holds the .ico's
+  pixels), larger sizes are smoothed;
+- DaviDiriz.svg: the same shapes, scalable;
+- DaviDiriz-shell.ico: 16, 20, 24, 32, 40, 48, 64 and 256 px in 32-bit colour with alpha, the
+  256 px one as PNG, for the Start menu, "Apps & features" and the installer.
 Run from anywhere: ./draw-icon.py [output folder]
 """
+import functools
 import math
 import os
 import struct
@@ -21,6 +29,14 @@ PALETTE = [
 BLACK, MAROON, TEAL, SILVER, GREY, RED, YELLOW, AQUA, WHITE = 0, 1, 6, 7, 8, 9, 11, 14, 15
 
 
+def hex_colour(c):
+    return "#%02x%02x%02x" % PALETTE[c]
+
+
+def num(v):
+    return f"{v:g}"
+
+
 def seg_dist(px, py, ax, ay, bx, by):
     dx, dy = bx - ax, by - ay
     t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
@@ -30,8 +46,14 @@ def seg_dist(px, py, ax, ay, bx, by):
 class Polygon:
     def __init__(self, points, fill, stroke=None, width=0.0):
         self.points, self.fill, self.stroke, self.width = points, fill, stroke, width
+        # Most samples fall outside most shapes: the box turns them away cheaply.
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        self.box = (min(xs), min(ys), max(xs), max(ys))
 
     def colour_at(self, x, y):
+        x0, y0, x1, y1 = self.box
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return None
         inside = False
         pts = self.points
         for i, (ax, ay) in enumerate(pts):
@@ -46,6 +68,20 @@ class Polygon:
                 return self.stroke
         return self.fill
 
+    def svg(self, name):
+        """(definitions, elements) drawing the shape as colour_at does: the stroke band lies inside
+        the edge, so the stroke is twice as wide and clipped to the shape; round joins give the
+        band's rounded inner corners."""
+        points = " ".join(f"{num(x)},{num(y)}" for x, y in self.points)
+        shape = f'<polygon points="{points}"'
+        elements = [f'{shape} fill="{hex_colour(self.fill)}" fill-rule="evenodd"/>']
+        if self.stroke is None:
+            return [], elements
+        elements.append(f'{shape} fill="none" stroke="{hex_colour(self.stroke)}" '
+                        f'stroke-width="{num(2 * self.width)}" stroke-linejoin="round" '
+                        f'clip-path="url(#{name})"/>')
+        return [f'<clipPath id="{name}">{shape} clip-rule="evenodd"/></clipPath>'], elements
+
 
 class Ellipse:
     def __init__(self, cx, cy, rx, ry, fill, stroke=None, width=0.0):
@@ -53,12 +89,25 @@ class Ellipse:
         self.fill, self.stroke, self.width = fill, stroke, width
 
     def colour_at(self, x, y):
+        if abs(x - self.cx) > self.rx or abs(y - self.cy) > self.ry:
+            return None
         d = math.hypot((x - self.cx) / self.rx, (y - self.cy) / self.ry)
         if d > 1.0:
             return None
         if self.stroke is not None and (1.0 - d) * min(self.rx, self.ry) < self.width:
             return self.stroke
         return self.fill
+
+    def svg(self, name):
+        def ellipse(k, colour):
+            return (f'<ellipse cx="{num(self.cx)}" cy="{num(self.cy)}" rx="{num(k * self.rx)}" '
+                    f'ry="{num(k * self.ry)}" fill="{hex_colour(colour)}"/>')
+
+        if self.stroke is None:
+            return [], [ellipse(1.0, self.fill)]
+        # colour_at's band is where d > 1 - width / min(rx, ry): the fill is the ellipse shrunk so.
+        inner = max(0.0, 1.0 - self.width / min(self.rx, self.ry))
+        return [], [ellipse(1.0, self.stroke), ellipse(inner, self.fill)]
 
 
 # Side view of a small red saloon facing right, in a 32 x 32 design grid, back to front.
@@ -88,6 +137,15 @@ def colour_at(x, y):
         if c is not None:
             found = c
     return found
+
+
+# Sizes for the desktops' icon themes, and those Windows' shell takes from an .ico at 100 to
+# 200 % scaling.
+THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+SHELL_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# Up to 32 px the windows, hubs and lights are a pixel or two: one palette colour per pixel keeps
+# them crisp where smoothing blurs them into the body.
+CRISP_UP_TO = 32
 
 
 def render_indexed(size):
@@ -130,6 +188,31 @@ def render_smooth(size):
     return rows
 
 
+@functools.lru_cache(maxsize=None)
+def render(size):
+    """RGBA pixels at one size, crisp or smoothed."""
+    if size > CRISP_UP_TO:
+        return render_smooth(size)
+    return [[(0, 0, 0, 0) if c is None else PALETTE[c] + (255,) for c in row]
+            for row in render_indexed(size)]
+
+
+def svg_text():
+    defs, elements = [], []
+    for i, shape in enumerate(SHAPES):
+        more_defs, more_elements = shape.svg(f"inside{i}")
+        defs += more_defs
+        elements += more_elements
+    return "\n".join([
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        "<!-- Davi Diriz's icon, a red car, drawn by draw-icon.py in its 32-unit grid. -->",
+        '<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 32 32">',
+        "  <title>Davi Diriz</title>",
+        "  <defs>", *("    " + d for d in defs), "  </defs>",
+        *("  " + e for e in elements),
+        "</svg>", ""])
+
+
 def ico_bytes(pixels):
     """An .ico holding one 32 x 32, 4-bit image: header, palette, colour bits, AND mask."""
     size = 32
@@ -152,6 +235,38 @@ def ico_bytes(pixels):
     return directory + image
 
 
+def bitmap_bytes(rgba_rows):
+    """A 32-bit icon image: header, BGRA rows bottom-up with straight alpha, then the AND mask
+    (set where transparent) for whatever still reads only the mask."""
+    size = len(rgba_rows)
+    mask_row = (size + 31) // 32 * 4
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0,
+                         4 * size * size + mask_row * size, 0, 0, 0, 0)
+    colour, mask = bytearray(), bytearray()
+    for row in reversed(rgba_rows):
+        for r, g, b, a in row:
+            colour += bytes((b, g, r, a))
+        bits = 0
+        for px in row:
+            bits = bits << 1 | (px[3] == 0)
+        mask += (bits << (8 * mask_row - size)).to_bytes(mask_row, "big")
+    return header + bytes(colour) + bytes(mask)
+
+
+def shell_ico_bytes():
+    """An .ico with one 32-bit image per shell size; the 256 px one is a PNG, as Windows Vista
+    and later read it (as a bitmap it would take 270 KB)."""
+    images = [png_bytes(render(s)) if s >= 256 else bitmap_bytes(render(s)) for s in SHELL_SIZES]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, image in zip(SHELL_SIZES, images):
+        # A width or height of 0 stands for 256.
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image),
+                                 offset)
+        offset += len(image)
+    return directory + b"".join(images)
+
+
 def png_bytes(rgba_rows):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(
@@ -166,14 +281,16 @@ def png_bytes(rgba_rows):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    icon = render_indexed(32)
-    with open(os.path.join(out, "DaviDiriz.ico"), "wb") as f:
-        f.write(ico_bytes(icon))
-    as_rgba = [[(0, 0, 0, 0) if c is None else PALETTE[c] + (255,) for c in row] for row in icon]
-    with open(os.path.join(out, "DaviDiriz-32.png"), "wb") as f:
-        f.write(png_bytes(as_rgba))
-    with open(os.path.join(out, "DaviDiriz-48.png"), "wb") as f:
-        f.write(png_bytes(render_smooth(48)))
+
+    def write(name, data):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+    write("DaviDiriz.ico", ico_bytes(render_indexed(32)))
+    for size in THEME_SIZES:
+        write(f"DaviDiriz-{size}.png", png_bytes(render(size)))
+    write("DaviDiriz.svg", svg_text().encode())
+    write("DaviDiriz-shell.ico", shell_ico_bytes())
 
 
 if __name__ == "__main__":

@@ -84,8 +84,6 @@ program=$(readlink -f "$root/usr/bin/davidiriz")
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 for path in "$desktop" "$metainfo" \
-    "$root/usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-    "$root/usr/share/icons/hicolor/48x48/apps/$app_id.png" \
     "$root/usr/share/man/man1/davidiriz.1.gz" "$root/usr/share/man/en/man1/davidiriz.1.gz" \
     "$root/usr/share/doc/davidiriz/copyright" "$root/usr/share/doc/davidiriz/changelog.gz"; do
     [ -f "$path" ] || fail "missing ${path#"$root"}"
@@ -96,6 +94,30 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the inst
 appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
 grep -q "<binary>davidiriz</binary>" "$metainfo" || fail "the metainfo does not provide davidiriz"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+
+# The icon that the entry names, at every size drawn in resources/icon, each as large as its
+# folder says, and the scalable one; nothing else in the icon theme.
+[ "$(entry Icon)" = "$app_id" ] || fail "the desktop entry's Icon is '$(entry Icon)'"
+hicolor=$root/usr/share/icons/hicolor
+wanted_icons=("scalable/apps/$app_id.svg")
+for drawn in "$src"/resources/icon/DaviDiriz-[0-9]*.png; do
+    size=$(basename "$drawn" .png)
+    size=${size#DaviDiriz-}
+    png=$hicolor/${size}x$size/apps/$app_id.png
+    wanted_icons+=("${size}x$size/apps/$app_id.png")
+    [ -f "$png" ] || fail "missing ${png#"$root"}"
+    [[ $(file -b "$png") == "PNG image data, $size x $size, 8-bit/color RGBA, "* ]] ||
+        fail "${png#"$root"} is $(file -b "$png")"
+done
+diff <(printf '%s\n' "${wanted_icons[@]}" | sort) <(cd "$hicolor" && find . -type f -printf '%P\n' | sort) ||
+    fail "the icon theme's files are not those drawn (< drawn, > installed)"
+python3 - "$hicolor/scalable/apps/$app_id.svg" <<'EOF' || fail "the scalable icon is no square SVG picture"
+import sys
+import xml.etree.ElementTree as ET
+svg = ET.parse(sys.argv[1]).getroot()
+_, _, width, height = (float(v) for v in svg.get("viewBox", "").split())
+sys.exit(not (svg.tag == "{http://www.w3.org/2000/svg}svg" and width == height > 0 and len(svg) > 1))
+EOF
 
 # French by default, English for `man -L en`; each says that the program takes no options.
 man_text() { MANPATH=$root/usr/share/man MANWIDTH=80 man "$@" davidiriz 2>&1 | col -b; }
