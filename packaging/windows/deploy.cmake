@@ -16,3 +16,17 @@ if(MINGW)
         install(FILES ${path} DESTINATION ${CMAKE_INSTALL_BINDIR})
     endforeach()
 endif()
+
+# What Windows never reads goes: the libraries' symbol tables and debugging sections (the program
+# itself is stripped by its install rule). Run last, over every library the rules above installed.
+if(CMAKE_STRIP)
+    install(CODE "
+        file(GLOB_RECURSE libraries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/*.dll\")
+        foreach(library IN LISTS libraries)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all \"\${library}\"
+                            RESULT_VARIABLE failed)
+            if(failed)
+                message(FATAL_ERROR \"Could not strip \${library}\")
+            endif()
+        endforeach()")
+endif()

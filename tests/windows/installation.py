@@ -10,8 +10,8 @@ the registry).
       state twice means that nothing changed
   installation.py products PREFIX
       one line per installed product named "Davi Diriz …": its Uninstall key's DisplayName,
-      DisplayVersion, Publisher, NoModify, NoRepair and Windows Installer's ProductIcon, as
-      name=value separated by tabs
+      DisplayVersion, Publisher, NoModify, NoRepair, Windows Installer's ProductIcon and the
+      installation context (Scope=machine or user), as name=value separated by tabs
   installation.py shortcut LNK
       the shortcut's target, working folder and icon, as name=value separated by tabs
 """
@@ -21,7 +21,8 @@ import re
 import struct
 import sys
 
-# Where Windows Installer registers a product; a subkey of one of these is a product's.
+# Where Windows Installer registers a product, per machine (system.reg) or per user (user.reg,
+# and the user's own UserData); a subkey of one of these is a product's.
 REGISTRATIONS = (
     r"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\",
     r"Software\\Classes\\Installer\\Products\\",
@@ -30,7 +31,13 @@ REGISTRATIONS = (
     r"Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UpgradeCodes\\",
     r"Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\",
     r"Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Components\\",
+    r"Software\\Microsoft\\Installer\\Products\\",
+    r"Software\\Microsoft\\Installer\\Features\\",
+    r"Software\\Microsoft\\Installer\\UpgradeCodes\\",
 )
+# A user's own UserData (S-1-5-18 is the machine's), under whatever SID the prefix gives the user.
+USER_DATA = re.compile(r"^Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Installer\\\\UserData\\\\"
+                       r"S-1-5-21[-0-9]*\\\\(Products|Components)\\\\")
 NAMES = re.compile(r"Rodize Software|Davi Diriz|DaviDiriz")
 # Wine's own scratch folders change with every program it runs.
 SCRATCH = re.compile(r"^drive_c/(windows/temp|users/[^/]+/(Temp|AppData/Local/Temp))(/|$)", re.I)
@@ -74,7 +81,8 @@ def state(prefix):
         # Where the package was last found: Wine adds the same place again at each run.
         if r"\\SourceList" in key:
             continue
-        if any(key.startswith(r) for r in REGISTRATIONS) or NAMES.search(f"{key} {value or ''}"):
+        if (any(key.startswith(r) for r in REGISTRATIONS) or USER_DATA.match(key)
+                or NAMES.search(f"{key} {value or ''}")):
             print("registry", hive, key, value or "")
 
 
@@ -89,22 +97,29 @@ def text_value(line):
 
 def products(prefix):
     values = {}
-    for _, key, line in registry(prefix):
+    for hive, key, line in registry(prefix):
         if line is not None and line.startswith('"'):
             name = line[1:line.index('"', 1)]
-            values.setdefault(key, {})[name] = text_value(line)
+            values.setdefault((hive, key), {})[name] = text_value(line)
     uninstall = REGISTRATIONS[0]
-    for key, found in sorted(values.items()):
+    for (hive, key), found in sorted(values.items()):
         if not key.startswith(uninstall) or not found.get("DisplayName", "").startswith("Davi Diriz"):
             continue
         code = key[len(uninstall):].strip("{}").split("-")
         # Windows Installer's own keys name the product by its code with each part reversed.
         packed = "".join(p[::-1] for p in code[:3]) + "".join(
             p[i + 1] + p[i] for p in code[3:] for i in range(0, len(p), 2))
-        icon = values.get(REGISTRATIONS[1] + packed, {}).get("ProductIcon", "")
+        # The installation context is where Windows Installer keeps the product: all users'
+        # (the machine's classes) or the user's own key. (Wine writes the Uninstall entry under
+        # the machine's key in both.)
+        contexts = [(scope, (hive_of, k + packed)) for scope, hive_of, k in
+                    (("machine", "system.reg", REGISTRATIONS[1]), ("user", "user.reg", REGISTRATIONS[7]))
+                    if (hive_of, k + packed) in values]
+        scope = "+".join(c for c, _ in contexts)
+        icon = next((values[key].get("ProductIcon", "") for _, key in contexts), "")
         fields = [f"{n}={found.get(n, '')}" for n in
                   ("DisplayName", "DisplayVersion", "Publisher", "NoModify", "NoRepair")]
-        print("\t".join(fields + [f"ProductIcon={icon}"]))
+        print("\t".join(fields + [f"ProductIcon={icon}", f"Scope={scope}"]))
 
 
 def link(path):

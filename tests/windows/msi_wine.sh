@@ -2,8 +2,9 @@
 # The installer under Wine, on a fresh prefix: a silent install puts the program under Program
 # Files with its Start-menu shortcut and its "Apps & features" entry; the installed program runs
 # end to end (e2e_wine.sh); installing again changes nothing; a silent uninstall leaves nothing
-# behind; and over a lower version, built here from the same files, the install leaves one
-# installation of this version.
+# behind; over a lower version, built here from the same files, the install leaves one
+# installation of this version, at the lower one's very path and shortcut; and for the current
+# user alone (MSIINSTALLPERUSER=1) it installs and uninstalls in the user's own places.
 # Usage: msi_wine.sh MSI ZIP MAKE-MSI SPLASH.bmp ICON.ico VERSION   (DISPLAY: a 1024x768x24 server
 # with no window manager; DAVI_WINE_TEMPLATE: the prefix that scripts/test-windows copies for each
 # run)
@@ -28,18 +29,21 @@ unset WINEPATH
 trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
 unix_path() { local p=${1#C:\\}; echo "$WINEPREFIX/drive_c/${p//\\//}"; }
-folder_name="Davi Diriz $version"
+# No version in the folder, the shortcut or the entry's name: an upgrade keeps them all.
+folder_name="Davi Diriz"
 installed="$WINEPREFIX/drive_c/Program Files/Rodize Software/$folder_name"
+installed_windows="C:\\Program Files\\Rodize Software\\$folder_name"
 
 "$make_msi" "$zip" "$lower" "$work/lower.msi"
 
-# msi_run MSI /i|/x: silently, and the registry saved for installation.py.
+# msi_run MSI /i|/x [PROPERTY=VALUE...]: silently, and the registry saved for installation.py.
 msi_run() {
-    local started=$SECONDS status=0
-    wine msiexec "$2" "$(windows_path "$1")" /qn </dev/null || status=$?
+    local started=$SECONDS status=0 package=$1 action=$2
+    shift 2
+    wine msiexec "$action" "$(windows_path "$package")" "$@" /qn </dev/null || status=$?
     wineserver -w
-    echo "msi_wine: msiexec $2 $(basename "$1") /qn: exit code $status in $((SECONDS - started)) s"
-    [ "$status" -eq 0 ] || fail "msiexec $2 $(basename "$1") ended with exit code $status"
+    echo "msi_wine: msiexec $action $(basename "$package") $* /qn: exit code $status in $((SECONDS - started)) s"
+    [ "$status" -eq 0 ] || fail "msiexec $action $(basename "$package") $* ended with exit code $status"
 }
 same_state() { # BEFORE AFTER WHAT
     diff "$1" "$2" >"$work/state.diff" || fail "$3: $(head -20 "$work/state.diff")"
@@ -51,13 +55,14 @@ shortcuts() {
         -name 'Davi Diriz*.lnk' 2>/dev/null || true
 }
 # The one installation there must be: this version's entry, folder and shortcut, nothing else.
+# expect_one_installation [VERSION [SCOPE]]   (SCOPE: machine, or user for the user's own entry)
 expect_one_installation() {
-    local entry shortcut link product_icon
+    local entry shortcut link product_icon expected_version=${1:-$version} scope=${2:-machine}
     entry=$($installation products "$WINEPREFIX")
     echo "msi_wine: Apps & features: $entry"
-    product_icon=$(sed -n 's/.*\tProductIcon=//p' <<<"$entry")
-    [ "$(sed 's/\tProductIcon=.*//' <<<"$entry")" = "$(printf 'DisplayName=%s\tDisplayVersion=%s\tPublisher=%s\tNoModify=1\tNoRepair=1' \
-        "$folder_name" "$version" "Rodize Software")" ] || fail "the entries in Apps & features are: $entry"
+    product_icon=$(sed -n 's/.*\tProductIcon=\([^\t]*\).*/\1/p' <<<"$entry")
+    [ "$(sed 's/\tProductIcon=[^\t]*//' <<<"$entry")" = "$(printf 'DisplayName=%s\tDisplayVersion=%s\tPublisher=%s\tNoModify=1\tNoRepair=1\tScope=%s' \
+        "$folder_name" "$expected_version" "Rodize Software" "$scope")" ] || fail "the entries in Apps & features are: $entry"
     cmp -s "$(unix_path "$product_icon")" "$icon" || fail "the entry's icon is not the program's: $product_icon"
 
     [ "$(ls "$installed/..")" = "$folder_name" ] ||
@@ -70,9 +75,9 @@ expect_one_installation() {
     [ "$(basename "$shortcut")" = "$folder_name.lnk" ] || fail "the Start-menu shortcuts are: $shortcut"
     link=$($installation shortcut "$shortcut")
     echo "msi_wine: shortcut ${shortcut#"$WINEPREFIX/"}: $link"
-    [ "$(sed -n 's/^target=\([^\t]*\).*/\1/p' <<<"$link")" = "C:\\Program Files\\Rodize Software\\$folder_name\\DaviDiriz.exe" ] ||
+    [ "$(sed -n 's/^target=\([^\t]*\).*/\1/p' <<<"$link")" = "$installed_windows\\DaviDiriz.exe" ] ||
         fail "the shortcut does not start the installed program: $link"
-    [ "$(sed -n 's/.*\tfolder=\([^\t]*\).*/\1/p' <<<"$link")" = "C:\\Program Files\\Rodize Software\\$folder_name\\" ] ||
+    [ "$(sed -n 's/.*\tfolder=\([^\t]*\).*/\1/p' <<<"$link")" = "$installed_windows\\" ] ||
         fail "the shortcut does not start in the program's folder: $link"
     cmp -s "$(unix_path "$(sed -n 's/.*\ticon=//p' <<<"$link")")" "$icon" ||
         fail "the shortcut's icon is not the program's: $link"
@@ -98,13 +103,37 @@ $installation state "$WINEPREFIX" | grep -vx 'folder drive_c/windows/Installer' 
 same_state "$work/fresh" "$work/removed" "the uninstall left something behind"
 echo "msi_wine: uninstalled, nothing left"
 
-# --- Over a lower version: one installation, this one. ---
+# --- Over a lower version: one installation, this one, where the lower one was. ---
 msi_run "$work/lower.msi" /i
-[ -n "$(shortcuts | grep -F "Davi Diriz $lower.lnk")" ] || fail "version $lower did not install its shortcut"
+expect_one_installation "$lower"
+lower_shortcut=$(shortcuts)
 msi_run "$msi" /i
 expect_one_installation
+[ "$(shortcuts)" = "$lower_shortcut" ] ||
+    fail "the upgrade moved the shortcut from $lower_shortcut to $(shortcuts)"
+echo "msi_wine: upgraded from $lower in place: $installed_windows\\DaviDiriz.exe, ${lower_shortcut#"$WINEPREFIX/"}"
 msi_run "$msi" /x
 $installation state "$WINEPREFIX" | grep -vx 'folder drive_c/windows/Installer' >"$work/removed"
 same_state "$work/fresh" "$work/removed" "the uninstall after the upgrade left something behind"
 echo "msi_wine: upgraded from $lower, then uninstalled, nothing left"
+
+# --- For the current user alone: the user's Start menu, entry and Windows Installer registration. ---
+# The package is dual-purpose (ALLUSERS=2), so Windows Installer 5 installs it for the user alone,
+# without elevation, on MSIINSTALLPERUSER=1, under the user's Programs folder. Wine's installer
+# knows neither that property nor the user's Programs folder: it is asked the older way
+# (ALLUSERS empty), and keeps Program Files, where Wine needs no rights.
+[ "$(msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' '$1 == "ALLUSERS" {print $2}')" = 2 ] ||
+    fail "the package is not dual-purpose (its ALLUSERS is not 2)"
+msi_run "$msi" /i ALLUSERS=
+expect_one_installation "$version" user
+case "$(shortcuts)" in
+    "$WINEPREFIX"/drive_c/users/*) ;;
+    *) fail "the per-user install's shortcut is not in the user's Start menu: $(shortcuts)" ;;
+esac
+msi_run "$msi" /x
+# Windows Installer keeps its own per-user folder, as it keeps drive_c/windows/Installer.
+$installation state "$WINEPREFIX" | grep -vx 'folder drive_c/windows/Installer' |
+    grep -vE '^folder drive_c/users/[^/]+/AppData/Roaming/Microsoft/Installer$' >"$work/removed"
+same_state "$work/fresh" "$work/removed" "the per-user uninstall left something behind"
+echo "msi_wine: installed for the current user alone, then uninstalled, nothing left"
 echo "msi_wine: PASS"
