@@ -8,6 +8,8 @@ import sys
 import zlib
 from pathlib import Path
 
+from checks import Faults, icon_directory
+
 # Each .ico as the readers expect it: (size, bits per pixel, stored as), in the file's order.
 ICONS = {
     # MAINICON and the windows' icon, as windres embeds it and Qt reads it.
@@ -21,13 +23,8 @@ ICONS = {
 THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+faults = Faults("check_icons")
+check = faults.check
 
 
 def paeth(a, b, c):
@@ -137,14 +134,11 @@ def main():
         if not check((folder / name).is_file(), f"no {name}"):
             continue
         data = (folder / name).read_bytes()
-        reserved, kind, count = struct.unpack_from("<HHH", data)
-        if not check((reserved, kind, len(data) >= 6 + 16 * count) == (0, 1, True),
-                     f"{name}: no icon directory"):
+        entries = icon_directory(data)
+        if not check(entries is not None, f"{name}: no icon directory"):
             continue
-        found, end = [], 6 + 16 * count
-        for i in range(count):
-            width, height, colour_count, zero, planes, bits, length, offset = struct.unpack_from(
-                "<BBBBHHII", data, 6 + 16 * i)
+        found, end = [], 6 + 16 * len(entries)
+        for width, height, colour_count, zero, planes, bits, length, offset in entries:
             size = width or 256
             image = data[offset:offset + length]
             stored = "png" if image[:8] == PNG_SIGNATURE else "bitmap"
@@ -171,11 +165,7 @@ def main():
         check(end == len(data), f"{name}: {len(data) - end} bytes after the last image")
         check(found == expected, f"{name} holds {found}, not {expected}")
 
-    for failure in failures:
-        print(f"check_icons: {failure}", file=sys.stderr)
-    if not failures:
-        print("check_icons: both .ico files hold the sizes and formats wanted, as their PNGs")
-    return 1 if failures else 0
+    return faults.report("both .ico files hold the sizes and formats wanted, as their PNGs")
 
 
 if __name__ == "__main__":

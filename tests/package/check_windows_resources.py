@@ -10,18 +10,15 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+from checks import Faults, icon_directory
+
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 LANG_NEUTRAL, LANG_FRENCH_FRANCE = 0x0000, 0x040C
 ASM = "{urn:schemas-microsoft-com:asm.v1}"
 XML_DECLARATION = b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+faults = Faults("check_windows_resources")
+check = faults.check
 
 
 def read_id(data, pos):
@@ -136,8 +133,10 @@ def check_icon(records, ico_path):
 
     with open(ico_path, "rb") as f:
         ico = f.read()
-    offset = struct.unpack_from("<I", ico, 6 + 12)[0]
-    check(image == ico[offset:offset + 744], "the icon image differs from the .ico file's")
+    entries = icon_directory(ico)
+    if check(entries, f"{ico_path} holds no icon"):
+        offset = entries[0][7]
+        check(image == ico[offset:offset + 744], "the icon image differs from the .ico file's")
 
 
 def check_manifest(records, version):
@@ -235,10 +234,7 @@ def main():
     kinds = {r[0] for r in records}
     check(kinds == {RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST}, f"resource types are {kinds}")
 
-    for failure in failures:
-        print("FAIL:", failure, file=sys.stderr)
-    print(f"{len(records)} resources checked, {len(failures)} failures")
-    return 1 if failures else 0
+    return faults.report(f"{len(records)} resources as they should be")
 
 
 if __name__ == "__main__":
