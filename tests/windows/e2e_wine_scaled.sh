@@ -2,7 +2,8 @@
 # The ZIP's program under Wine on a scaled screen (Wine's LogPixels at 96 × RATIO, on a fresh
 # prefix): the splash is the picture at that scale, in its device pixels centred on the screen,
 # every frame read back exact; the main and about windows are the scaled client areas in Wine's
-# frames, centred as a whole; the error box fits the screen. Screenshots go to SHOTS, if given.
+# frames, centred as a whole; the main window's captions are evenly set (letterspacing.py); the
+# error box fits the screen. Screenshots go to SHOTS, if given.
 # Usage: e2e_wine_scaled.sh ZIP SPLASH.bmp RATIO [SHOTS]   (DISPLAY: a server of 1024x768 logical
 # pixels at RATIO with no window manager; DAVI_WINE_TEMPLATE: the prefix scripts/test-windows copies)
 set -euo pipefail
@@ -72,6 +73,13 @@ centred "the main window" "$main" "$main_width" "$main_height"
 client_x=$border
 client_y=$((border + caption))
 snapshot main
+
+# --- The captions' letters evenly set, as on Linux at the same scale. ---
+import -window root "$work/main.png"
+read -r window_x window_y _ _ < <(geometry_of "$main")
+python3 "$(dirname "${BASH_SOURCE[0]}")/letterspacing.py" "$work/main.png" \
+    $((window_x + client_x)) $((window_y + client_y)) "$ratio" ||
+    fail "the main window's captions are unevenly set at $ratio"
 
 # click_scaled WINDOW CONTROL: a click at the control's middle, in device pixels.
 click_scaled() {
