@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
@@ -17,8 +16,10 @@
 bool LoadQtTranslations(const QLocale& locale) {
     // "qt" is the catalogue that pulls in Qt's module translations (qtbase, …).
     auto* const translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QStringList folders = QtTranslationFolders();
+    if (std::none_of(folders.begin(), folders.end(), [&](const QString& folder) {
+            return translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder);
+        })) {
         delete translator;
         return false;
     }

@@ -2,6 +2,8 @@
 // translated, a light palette.
 #pragma once
 
+#include <QStringList>
+
 class QLocale;
 class QPalette;
 
@@ -17,9 +19,14 @@ void LeaveOutUnnamedDesktopTheme();
 void SettleWithoutDesktopTheme();
 
 // Installs Qt's own translations for `locale` (context menus, calendar, standard buttons), from
-// the folder where Qt keeps them; the program's texts are French already. Returns whether a
-// translation was found.
+// the first of QtTranslationFolders() that has them; the program's texts are French already.
+// Returns whether a translation was found.
 bool LoadQtTranslations(const QLocale& locale);
+
+// Where Qt's translations are looked for, in order: on Windows the "translations" folder beside
+// the program, which it brings with it, then Qt's own; elsewhere Qt's own, which the system's
+// packages fill.
+QStringList QtTranslationFolders();
 
 // Gives every window and hint the classic light palette, whatever the desktop theme, the platform
 // theme Qt loaded (KDE's, GTK's) or the colour scheme the desktop asks for, also when these change

@@ -1,9 +1,11 @@
-// Off Windows: no desktop theme unless named, and Fusion's light palette, which Qt would make dark.
+// Off Windows: no desktop theme unless named, Fusion's light palette, which Qt would make dark, and
+// Qt's translations where the system keeps them.
 #include "desktop.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QPalette>
 
 void LeaveOutUnnamedDesktopTheme() {
@@ -51,4 +53,8 @@ QPalette ClassicLightPalette() {
     palette.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
     palette.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
     return palette;
+}
+
+QStringList QtTranslationFolders() {
+    return {QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
 }

@@ -1,7 +1,8 @@
-// The classic light palette on Windows: the system's own.
+// Windows: the system's own light palette, and Qt's translations from the program's folder.
 #include "desktop.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QStyle>
 
@@ -14,3 +15,10 @@ QPalette ClassicLightPalette() {
 void LeaveOutUnnamedDesktopTheme() {}
 
 void SettleWithoutDesktopTheme() {}
+
+QStringList QtTranslationFolders() {
+    // Qt's own folder is its build's, which a program copied to another machine does not take with
+    // it: the program's folder comes first.
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}

@@ -35,10 +35,14 @@ void TForm::setMainForm(QWidget* form) {
 
 void TForm::DefinitionLoaded() {
     applyFontPixelSizes(this);
+    sizeLabelsToText();
+    HintManager::updateDescriptions(this);
+}
+
+void TForm::sizeLabelsToText() {
     for (QLabel* label : findChildren<QLabel*>()) {
         label->adjustSize();
     }
-    HintManager::updateDescriptions(this);
 }
 
 void TForm::DoCreate() {
@@ -55,6 +59,15 @@ void TForm::setVisible(bool visible) {
     if (!visible || isVisible() || !isWindow()) {
         QWidget::setVisible(visible);
         return;
+    }
+    if (!std::exchange(facesProvided_, true) && provideShippedFaces(this)) {
+        // Qt finds the new faces for the fonts already set, but the widgets keep the sizes they
+        // measured in the faces drawn before.
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            QEvent fontChange(QEvent::FontChange);
+            QCoreApplication::sendEvent(widget, &fontChange);
+        }
+        sizeLabelsToText();
     }
     create();
     QWidget* const main = mainForm();

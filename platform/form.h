@@ -22,6 +22,8 @@ public:
     static QWidget* mainForm();
     static void setMainForm(QWidget* form);
 
+    // Before the window first appears, faces the program brings for families it names that the
+    // system lacks are loaded (on Windows, the about window's), and its texts sized in them.
     // Places the window before it appears: its outer frame centred on the primary screen the first
     // time, later where it was. Where the window manager tells the frame only once the window is
     // up, the window is centred again by that frame, once. Windows that follow the active window
@@ -41,10 +43,12 @@ protected:
     void setFollowsActiveWindow(bool on) { followsActiveWindow_ = on; }
 
 private:
+    void sizeLabelsToText();
     void placeBeforeShowing();
     QMargins likelyFrame() const;
     void centreAgainWhenFrameArrives(const QRect& monitor, const QMargins& assumed);
 
     bool placed_ = false;
+    bool facesProvided_ = false;
     bool followsActiveWindow_ = false;
 };

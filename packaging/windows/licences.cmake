@@ -21,8 +21,8 @@ set(davi_licence_records
     Qt.txt /usr/share/doc/qt6-base-dev/copyright
     GCC.txt /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright
     MinGW-w64.txt /usr/share/doc/mingw-w64-x86-64-dev/copyright)
-# Components added elsewhere (fonts, translations) list theirs in DAVI_WINDOWS_LICENCES the same
-# way, and a line for the index in DAVI_WINDOWS_LICENCE_LINES.
+# deploy.cmake lists those of what it adds (translations, faces) in DAVI_WINDOWS_LICENCES the same
+# way, and their entries in the index in DAVI_WINDOWS_LICENCE_LINES.
 list(APPEND davi_licence_records ${DAVI_WINDOWS_LICENCES})
 set(DAVI_MORE_LICENCES "${DAVI_WINDOWS_LICENCE_LINES}")
 
@@ -41,13 +41,16 @@ while(davi_licence_records)
     list(APPEND common ${named})
 endwhile()
 list(TRANSFORM common REPLACE "^common-licenses/" "")
-# "GPL" and "LGPL" are Debian's links to the latest version, shipped under that version's name.
-list(TRANSFORM common REPLACE "^GPL$" "GPL-3")
-list(TRANSFORM common REPLACE "^LGPL$" "LGPL-3")
 list(APPEND common LGPL-3 GPL-3)
-list(REMOVE_DUPLICATES common)
-list(SORT common)
+set(texts)
 foreach(name IN LISTS common)
-    install(FILES /usr/share/common-licenses/${name} DESTINATION ${DAVI_LICENCES_DIR}/communs
-            RENAME ${name}.txt)
+    # Debian's "GPL" and "LGPL" are links to the latest version: shipped under that version's name.
+    file(REAL_PATH /usr/share/common-licenses/${name} text)
+    list(APPEND texts ${text})
+endforeach()
+list(REMOVE_DUPLICATES texts)
+list(SORT texts)
+foreach(text IN LISTS texts)
+    get_filename_component(name ${text} NAME)
+    install(FILES ${text} DESTINATION ${DAVI_LICENCES_DIR}/communs RENAME ${name}.txt)
 endforeach()

@@ -25,6 +25,9 @@ REQUIRED_LICENCES = (
     "communs/GPL-3.txt",  # the LGPL 3 is a set of permissions added to it
 )
 
+# Where the copyright records' references point, on the machine that built the ZIP.
+COMMON_LICENCES = "/usr/share/common-licenses"
+
 
 def pe_faults(name, data):
     """What a PE file keeps that Windows never reads: a COFF symbol table, debugging sections."""
@@ -68,6 +71,10 @@ def licence_faults(archive, top):
         for n in sorted(names):
             if n.lower().endswith(".dll") and n.count("/") == 1 and os.path.basename(n) not in index:
                 faults.append(f"LISEZ-MOI.txt does not say under which licence {os.path.basename(n)} is")
+        # And every folder beside it (plugins, translations, faces).
+        for sub in sorted({n.split("/")[1] for n in names if n.count("/") >= 2} - {"licences"}):
+            if sub + "\\" not in index:
+                faults.append(f"LISEZ-MOI.txt does not say what {sub}\\ is")
         if "source" not in index or "qt6-base" not in index:
             faults.append("LISEZ-MOI.txt does not say where Qt's source is")
     # Each full text a copyright record refers to is shipped.
@@ -75,7 +82,8 @@ def licence_faults(archive, top):
         if n.startswith(folder) and n.count("/") == top.count("/") + 1 and n.endswith(".txt"):
             for ref in set(re.findall(r"common-licenses/([A-Za-z0-9.-]*[A-Za-z0-9])",
                                       archive.read(n).decode("utf-8", "replace"))):
-                ref = {"GPL": "GPL-3", "LGPL": "LGPL-3"}.get(ref, ref)
+                # Debian's "GPL" and "LGPL" link to the version shipped under its own name.
+                ref = os.path.basename(os.path.realpath(os.path.join(COMMON_LICENCES, ref)))
                 if f"{folder}communs/{ref}.txt" not in names:
                     faults.append(f"{n} refers to {ref}, which communs/ does not hold")
     return faults

@@ -2,10 +2,13 @@
 #include "uitestsupport.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolTip>
 
 namespace {
@@ -53,6 +56,16 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // Run on a system that lacks the about window's stand-ins too (tests/windows/without_faces.sh),
+    // where the program must bring them: they must really be missing there, or the run proves
+    // nothing.
+    void initTestCase() {
+        if (qEnvironmentVariableIsSet("DAVI_WITHOUT_STAND_INS")) {
+            for (const QString& family : {QStringLiteral("Z003"), QStringLiteral("osifont")}) {
+                QVERIFY2(!QFontDatabase::hasFamily(family), qPrintable(family + " is installed"));
+            }
+        }
+    }
     void init() { createWindows(); }
     void cleanup() {
         Application->Hints().cancel();
@@ -174,9 +187,9 @@ private slots:
         QTest::newRow("about") << "Form1.BitBtn2"
                                << "MS Sans Serif" << 13 << false;
         QTest::newRow("about title") << "Form2.Label1"
-                                     << "Z003" << 29 << true;
+                                     << "Quill" << 29 << true;
         QTest::newRow("about maker") << "Form2.Label2"
-                                     << "osifont" << 15 << true;
+                                     << "Technical" << 15 << true;
         QTest::newRow("about close") << "Form2.BitBtn1"
                                      << "MS Sans Serif" << 11 << false;
     }
@@ -189,6 +202,58 @@ private slots:
         QCOMPARE(font.family(), family);
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
+    }
+
+    // The about window's faces: the family its definition names where a face of it is installed
+    // (a copy of another face under that name, for the test), otherwise the stand-in the layout was
+    // measured with, which the program brings where the system lacks it too (Windows). The window
+    // is created after the face is installed, as at start-up, and shown: the program brings its
+    // faces only then.
+    void aboutFaces_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("drawn");
+        const auto row = [](const char* name, const char* label, const char* installed,
+                            const char* drawn) {
+            QTest::newRow(name) << QString::fromLatin1(label) << QString::fromLatin1(installed)
+                                << QString::fromLatin1(drawn);
+        };
+        // Wine keeps a face the process loaded once it is removed: the rows without come first.
+        row("title, no Quill: Z003", "Label1", "", "Z003");
+        row("maker, no Technical: osifont", "Label2", "", "osifont");
+        row("title, Quill installed: Quill", "Label1", "Quill", "Quill");
+        row("maker, Technical installed: Technical", "Label2", "Technical", "Technical");
+    }
+    void aboutFaces() {
+        QFETCH(QString, label);
+        QFETCH(QString, installed);
+        QFETCH(QString, drawn);
+        Application->DestroyForms();
+        int face = -1;
+        if (!installed.isEmpty()) {
+            face =
+                QFontDatabase::addApplicationFont(QStringLiteral(":/faces/%1.ttf").arg(installed));
+            QCOMPARE(QFontDatabase::applicationFontFamilies(face), QStringList(installed));
+        }
+        const auto uninstall = qScopeGuard([face] {
+            Application->DestroyForms();
+            QFontDatabase::removeApplicationFont(face);
+        });
+        createWindows();
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        const auto* const text = Form2->findChild<QLabel*>(label);
+        // Without its foundry: "Z003 [urw]" is Z003.
+        QCOMPARE(QFontInfo(text->font()).family().section(QStringLiteral(" ["), 0, 0), drawn);
+        // Each label sized to its text in the face it is drawn in, not in one drawn before.
+        for (const QLabel* each : Form2->findChildren<QLabel*>()) {
+            const int needed = QFontMetrics(each->font()).horizontalAdvance(each->text());
+            QVERIFY2(each->width() >= needed,
+                     qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                    .arg(each->objectName())
+                                    .arg(each->width())
+                                    .arg(needed)));
+        }
     }
 
     void initialState() {

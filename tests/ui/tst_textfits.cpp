@@ -2,6 +2,7 @@
 #include "uitestsupport.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,13 +13,23 @@
 #include <QStyleOptionGroupBox>
 
 namespace {
-// The faces the layout was measured with, for the faces the window definitions name.
-QString measuredFace(const QString& requested) {
+// The face a family of the window definitions is drawn in: its own where one is installed,
+// otherwise the stand-in the layout was measured with.
+QString drawnFace(const QString& requested) {
+    if (QFontDatabase::hasFamily(requested)) {
+        return requested;
+    }
     if (requested == QLatin1String("MS Sans Serif")) {
         return QStringLiteral("Liberation Sans");
     }
     if (requested == QLatin1String("Times New Roman")) {
         return QStringLiteral("Liberation Serif");
+    }
+    if (requested == QLatin1String("Quill")) {
+        return QStringLiteral("Z003");
+    }
+    if (requested == QLatin1String("Technical")) {
+        return QStringLiteral("osifont");
     }
     return requested;
 }
@@ -111,7 +122,7 @@ private slots:
         const QFont font = widget->font();
         // Without its foundry: "Z003 [urw]" is Z003.
         QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0),
-                 measuredFace(font.family()));
+                 drawnFace(font.family()));
     }
 
     // After an #ifdef, clang-format 14 keeps a short function on three lines, 19 on one.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end under Wine: the ZIP's DaviDiriz.exe, run from its unpacked folder with nothing else
-# (or an installed DaviDiriz.exe, run where it is), fades its splash in over a known desktop,
-# holds it, shows the main window centred, shows the host engine's prices for typed entries,
-# reports a bad entry in the error box, and ends on " Fermer" with exit code 0.
+# (or an installed DaviDiriz.exe, run where it is) on a French Windows, fades its splash in over a
+# known desktop, holds it, shows the main window centred, shows the host engine's prices for typed
+# entries, has Qt's own texts in French (an edit field's context menu), reports a bad entry in the
+# error box, and ends on " Fermer" with exit code 0.
 # Usage: e2e_wine.sh ZIP|DaviDiriz.exe SPLASH.bmp   (DISPLAY: a 1024x768x24 server with no window
 # manager; WINEPREFIX: a prefix made by scripts/test-windows)
 set -euo pipefail
@@ -41,7 +42,8 @@ new_windows() {
 
 # --- Start the program; the splash must be its first window, centred, the picture's size. ---
 started=$(now_ms)
-(cd "$(dirname "$program")" && exec wine "$program") &
+# Wine gives the program the user locale that LANG and LC_ALL name.
+(cd "$(dirname "$program")" && LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 exec wine "$program") &
 app=$!
 pids+=("$app")
 expect_splash_first 60 new_windows
@@ -114,6 +116,34 @@ expected=$("$work/expected-prices" 2006 3 25 85000 9500) # the picker's stored d
 seen="$(read_field Edit3) $(read_field Edit4)"
 [ "$seen" = "$expected" ] || fail "the prices shown are '$seen', the engine gives '$expected'"
 echo "e2e_wine: both prices shown in red: $seen"
+
+# --- Qt's own texts in French, from the translations beside the program: the mileage field's
+# context menu pastes on the l of "Co&ller", a letter none of the English items has. ---
+# A menu of seven items, taller than the hint that hovering the field may show.
+menu_up() {
+    local w mh
+    for w in $(new_windows | grep -vx "$main" || true); do
+        read -r _ _ _ mh < <(geometry_of "$w")
+        [ "$mh" -le 60 ] || return 0
+    done
+    return 1
+}
+echo -n 71000 | xclip -selection clipboard
+click "$main" Edit1
+xdotool key ctrl+a
+read -r x y < <(centre_of Edit1)
+xdotool mousemove --sync --window "$main" $((client_x + x)) $((client_y + y)) click 3
+wait_for 20 menu_up
+[ -z "${E2E_WINE_MENU_SHOT:-}" ] || import -window root "$E2E_WINE_MENU_SHOT"
+xdotool key l
+deadline=$(($(now_ms) + 5000))
+while menu_up && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.1; done
+if menu_up; then
+    fail "the context menu has no French \"Co&ller\": Qt's texts are not translated"
+fi
+pasted=$(read_field Edit1)
+[ "$pasted" = 71000 ] || fail "the context menu's \"Co&ller\" left '$pasted' in the field"
+echo "e2e_wine: the context menu is French: its \"Co&ller\" pasted $pasted"
 
 # --- A bad entry: the error box, captioned with the application title, then OK. ---
 type_into Edit1 85a00
