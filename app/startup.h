@@ -59,19 +59,18 @@ void ShowSplashAndCreateForms(TMain*& mainForm, TAbout*& aboutForm) {
 }
 
 // The program's whole life once the application object exists. An exception before the event
-// loop is reported in the error box and gives exit code 1; a normal end gives 0.
+// loop is reported in the error box and gives exit code 1; otherwise the event loop's exit code
+// is the program's (0 when the main window closes).
 template <class TMain, class TAbout> int RunDaviDiriz(TMain*& mainForm, TAbout*& aboutForm) {
     QApplication::setWindowIcon(ProgramIcon());
     try {
         Application->Initialize();
         ShowSplashAndCreateForms(mainForm, aboutForm);
-        Application->Run();
+        return Application->Run();
     } catch (const std::exception& error) {
         Application->ShowException(error);
-        return 1;
     } catch (...) {
         Application->ShowException(std::runtime_error(unknownErrorMessage));
-        return 1;
     }
-    return 0;
+    return 1;
 }

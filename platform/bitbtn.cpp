@@ -13,7 +13,7 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     // Enter in an edit never presses a button.
     setAutoDefault(false);
     setDefault(false);
-    connect(this, &QAbstractButton::clicked, this, &TBitBtn::pressed);
+    connect(this, &QAbstractButton::clicked, this, &TBitBtn::raiseClick);
 }
 
 void TBitBtn::setKind(Kind kind) {
@@ -65,7 +65,7 @@ void TBitBtn::applyGlyph(const QPixmap& glyph) {
     setIconSize(QSize(width, image.height()));
 }
 
-void TBitBtn::pressed() {
+void TBitBtn::raiseClick() {
     guarded([this] {
         if (kind_ == bkClose) {
             if (QWidget* const form = window(); form != this) {

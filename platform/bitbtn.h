@@ -32,7 +32,8 @@ signals:
     void Click(QObject* Sender);
 
 private:
-    void pressed();
+    // What a click does: Click, or for a close-kind button the window closed.
+    void raiseClick();
     void applyGlyph(const QPixmap& glyph);
 
     Kind kind_ = bkCustom;

@@ -12,12 +12,16 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
 // How long the fade waits for a compositor to show the window before it starts regardless, so that
 // start-up never hangs on a window that is never exposed.
 constexpr int exposureWait = 10000;
+
+// The fade's progress, in percent of the picture's share: it ends on the picture itself.
+constexpr int fadeEnd = 100;
 
 void make24Bit(QImage& image) {
     if (!image.isNull() && image.format() != QImage::Format_BGR888) {
@@ -112,23 +116,26 @@ bool TSplashfrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSplashfrm::FadeTimerTimer(QObject*) {
-    FadeProgress += 100 / FadeTimer->Tag;
+    // Each tick adds fadeEnd / Tag, at least one; the last one stops at the picture, whether or
+    // not Tag divides fadeEnd (with 30: 3, 6, … 99, then 100, not 102, which would be the screen).
+    FadeProgress =
+        std::min(fadeEnd, FadeProgress + std::max(1, fadeEnd / std::max(1, FadeTimer->Tag)));
     if (Splashimg->isHidden()) {
         Splashimg->show();
     }
     if (fadeWay_ == FadeWay::ThroughCompositor) {
         // The compositor blends the picture over whatever is behind the window at this moment.
         Splashimg->setPicture(SplashCopy);
-        Splashimg->setOpacity(FadeProgress / 100.0);
+        Splashimg->setOpacity(FadeProgress / double(fadeEnd));
     } else {
         // Converted once, on the first tick: every frame then blends two runs of 24-bit bytes.
         make24Bit(ScreenShot);
         Splashimg->setPicture(
-            FadeFrame(SplashCopy, ScreenShot, static_cast<std::uint8_t>(100 - FadeProgress)));
+            FadeFrame(SplashCopy, ScreenShot, static_cast<std::uint8_t>(fadeEnd - FadeProgress)));
     }
     // One frame per tick: paint now rather than leave it to the next pass of the loop.
     Splashimg->repaint();
-    if (FadeProgress >= 100) {
+    if (FadeProgress >= fadeEnd) {
         FadeTimer->setEnabled(false);
         if (HideTimer->Tag != 0) {
             HideTimer->setEnabled(true);

@@ -14,18 +14,21 @@ python=/usr/bin/python3
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh" e2e_orca
 
-command -v orca >/dev/null || fail "orca is not installed (scripts/install-deps installs it)"
+# Without an Orca of its own the test cannot run: a skip (exit 77), which CTest reports as one.
+skip() {
+    echo "$test_name: SKIP: $1" >&2
+    exit 77
+}
+command -v orca >/dev/null || skip "orca is not installed (scripts/install-deps installs it)"
 # Orca refuses to start while another Orca of the same user runs, and its --replace would kill
-# that one: on a shared machine, wait for the user's other Orca to end, and never stop it.
+# that one: on a shared machine, wait for the user's other Orca to end, and never stop it. The
+# wait leaves the test its own time within CTest's limit (TIMEOUT in CMakeLists.txt).
 other_orca_gone() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
 if ! other_orca_gone; then
-    echo "$test_name: another Orca of this user runs; waiting for it to end"
-    deadline=$(($(now_ms) + 300000))
+    echo "$test_name: another Orca of this user runs; waiting up to two minutes for it to end"
+    deadline=$(($(now_ms) + 120000))
     until other_orca_gone; do
-        if [ "$(now_ms)" -ge "$deadline" ]; then
-            echo "$test_name: SKIP: another Orca of this user still runs" >&2
-            exit 77
-        fi
+        [ "$(now_ms)" -lt "$deadline" ] || skip "another Orca of this user still runs"
         sleep 1
     done
 fi

@@ -103,6 +103,7 @@ private slots:
     void failedCreationFreesTheSplashAndGivesExitCodeOne();
     void anyExceptionAtStartUpGivesTheBoxAndExitCodeOne();
     void closingTheMainWindowEndsTheProgramWithTheAboutWindowShown();
+    void theLoopsExitCodeIsTheProgramsExitCode();
 
 private:
     std::optional<ErrorRecorder> errors_;
@@ -259,6 +260,22 @@ void TestStartup::closingTheMainWindowEndsTheProgramWithTheAboutWindowShown() {
     QVERIFY(qobject_cast<TSplashfrm*>(watcher_.shown.at(0).window.data()) != nullptr ||
             watcher_.shown.at(0).window.isNull());
     QCOMPARE(watcher_.shown.at(1).window.data(), static_cast<QWidget*>(Form1));
+    QVERIFY(errors_->log.empty());
+}
+
+void TestStartup::theLoopsExitCodeIsTheProgramsExitCode() {
+    // Once the main window is up, the event loop is ended with a code of its own.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [] {
+        if (Form1 != nullptr && Form1->isVisible()) {
+            QCoreApplication::exit(3);
+        }
+    });
+    poll.start();
+    QTimer::singleShot(60000, qApp, [] { Application->Terminate(); }); // never hang the suite
+
+    QCOMPARE(RunDaviDiriz(Form1, Form2), 3);
     QVERIFY(errors_->log.empty());
 }
 

@@ -136,7 +136,7 @@ private:
                             int(random_.bounded(1, 29)));
         Application->CreateForm<TMonkeyForm1>(Form1);
         Application->CreateForm(Form2);
-        QObject::connect(Form1->BitBtn1, &QAbstractButton::pressed, this,
+        QObject::connect(Form1->BitBtn1, &TBitBtn::pressed, this,
                          [this] { beforeCalculation_ = Outputs::read(); });
         // Connected after the window's own handler, so it runs once the calculation is done.
         QObject::connect(Form1->BitBtn1, &TBitBtn::Click, this, [this] { checkCalculation(); });

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -111,6 +112,8 @@ private slots:
     void framesFollowTheRuleInDevicePixels();
     void fadeHoldAndClose();
     void everyTickStartsFromTheUntouchedPicture();
+    void fadeEndsOnThePictureWhateverTheTag_data();
+    void fadeEndsOnThePictureWhateverTheTag();
     void closeFromOutside_data();
     void closeFromOutside();
     void escapeDoesNotClose();
@@ -560,6 +563,46 @@ void TestSplash::everyTickStartsFromTheUntouchedPicture() {
     QVERIFY(std::memcmp(splash.SplashCopy.constBits(), picture.constBits(),
                         picture.sizeInBytes()) == 0);
     QVERIFY(splash.HideTimer->isActive());
+    splash.close();
+}
+
+void TestSplash::fadeEndsOnThePictureWhateverTheTag_data() {
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QList<int>>("progress");
+    const auto steps = [](int step, int count) {
+        QList<int> list;
+        for (int k = 1; k <= count; ++k) {
+            list.append(std::min(100, k * step));
+        }
+        return list;
+    };
+    QTest::newRow("80, the window's own: 1 a tick") << 80 << steps(1, 100);
+    QTest::newRow("100: 1 a tick") << 100 << steps(1, 100);
+    QTest::newRow("30 does not divide 100: 3 a tick, the last 1") << 30 << steps(3, 34);
+    QTest::newRow("7: 14 a tick, the last 2") << 7 << steps(14, 8);
+    QTest::newRow("1: the picture at once") << 1 << steps(100, 1);
+    QTest::newRow("150, more ticks than percents: 1 a tick") << 150 << steps(1, 100);
+    QTest::newRow("0: the picture at once") << 0 << steps(100, 1);
+}
+
+void TestSplash::fadeEndsOnThePictureWhateverTheTag() {
+    QFETCH(int, tag);
+    QFETCH(QList<int>, progress);
+    FakeScreen screen(QColor(255, 255, 255));
+    TSplashfrm splash;
+    const QImage picture = ScaledToDevice(splash.SplashCopy, primaryRatio());
+    splash.FadeTimer->setInterval(3600000); // the test drives the ticks itself
+    splash.FadeTimer->Tag = tag;
+    splash.show();
+    QList<int> seen;
+    while (seen.size() < 200 && (seen.isEmpty() || seen.last() < 100)) {
+        splash.FadeTimerTimer(splash.FadeTimer);
+        seen.append(splash.FadeProgress);
+    }
+    QCOMPARE(seen, progress);
+    QVERIFY(!splash.FadeTimer->isActive());
+    QVERIFY(splash.HideTimer->isActive());
+    QCOMPARE(splash.Splashimg->Picture(), picture);
     splash.close();
 }
 
