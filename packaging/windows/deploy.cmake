@@ -23,9 +23,8 @@ endif()
 # comes with the module catalogues it pulls in, without one of which it does not load at all.
 set(DAVI_QT_TRANSLATIONS_DIR /usr/share/qt6/translations CACHE PATH
     "Qt's translations (Debian's qt6-translations-l10n), brought with the Windows program")
-execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-translations-l10n
-                OUTPUT_VARIABLE translations_version RESULT_VARIABLE not_installed ERROR_QUIET)
-if(not_installed OR NOT translations_version MATCHES "^${Qt6_VERSION}[-+~]")
+davi_package_version(qt6-translations-l10n translations_version)
+if(NOT translations_version MATCHES "^${Qt6_VERSION}[-+~]")
     message(FATAL_ERROR "qt6-translations-l10n (${translations_version}) is not Qt ${Qt6_VERSION}'s: "
                         "scripts/install-deps --windows installs it")
 endif()

@@ -3,15 +3,6 @@
 # was built from, with the full texts those records refer to.
 set(DAVI_LICENCES_DIR ${CMAKE_INSTALL_BINDIR}/licences)
 
-function(davi_package_version package out)
-    execute_process(COMMAND dpkg-query -W -f=\${Version} ${package}
-                    OUTPUT_VARIABLE version RESULT_VARIABLE failed ERROR_QUIET)
-    if(failed OR version STREQUAL "")
-        message(FATAL_ERROR "The Windows folder's licences need the package ${package} installed")
-    endif()
-    set(${out} ${version} PARENT_SCOPE)
-endfunction()
-
 davi_package_version(qt6-base-dev DAVI_QT_VERSION)
 davi_package_version(gcc-mingw-w64-x86-64-posix-runtime DAVI_GCC_VERSION)
 davi_package_version(mingw-w64-x86-64-dev DAVI_MINGW_VERSION)

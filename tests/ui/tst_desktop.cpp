@@ -1,4 +1,4 @@
-// On a dark desktop theme and in other languages: the classic light look, Qt's texts translated.
+// On a dark desktop theme: the classic light look.
 // The dark desktop is Plasma's Breeze Dark through Qt's KDE theme, or GNOME's Adwaita dark through
 // Qt's GTK platform theme when DAVI_TEST_DESKTOP is gnome-dark; the user names the theme, since the
 // program loads none of its own accord.
@@ -8,10 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QToolTip>
-#include <QTranslator>
-#include <memory>
 
 namespace {
 // The palette the desktop gave before the program chose its own.
@@ -60,9 +57,6 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-void removeTranslators() {
-    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
-}
 } // namespace
 
 class TestDesktop : public QObject {
@@ -78,10 +72,7 @@ private slots:
         UseClassicLightPalette();
     }
     void init() { createWindows(); }
-    void cleanup() {
-        Application->DestroyForms();
-        removeTranslators();
-    }
+    void cleanup() { Application->DestroyForms(); }
 
     void fixedColoursKeepTheirContrast_data() {
         QTest::addColumn<QString>("control");
@@ -199,26 +190,6 @@ private slots:
         QVERIFY(hint.color(QPalette::ToolTipBase).lightness() > 200);
         QVERIFY(contrast(hint.color(QPalette::ToolTipText), hint.color(QPalette::ToolTipBase)) >
                 7.0);
-    }
-
-    void qtTextsInTheUserLanguage_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<bool>("found");
-        QTest::addColumn<QString>("undo");
-        QTest::newRow("French") << "fr_FR" << true << "&Annuler";
-        QTest::newRow("Belgian French") << "fr_BE" << true << "&Annuler";
-        QTest::newRow("German") << "de_DE" << true << "&Rückgängig";
-        QTest::newRow("no language (C)") << "C" << false << "&Undo";
-    }
-    void qtTextsInTheUserLanguage() {
-        QFETCH(QString, locale);
-        QFETCH(bool, found);
-        QFETCH(QString, undo);
-        QCOMPARE(LoadQtTranslations(QLocale(locale)), found);
-        // The edit fields' own context menu.
-        const std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
-        QVERIFY(!menu->actions().isEmpty());
-        QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), undo);
     }
 };
 

@@ -27,6 +27,8 @@ struct Language {
 // The picker shows March 2006.
 constexpr Language languages[] = {
     {"French", "fr_FR", "&Annuler", "Cop&ier", "Co&ller", "mars", "janvier"},
+    // A country without a catalogue of its own takes its language's.
+    {"Belgian French", "fr_BE", "&Annuler", "Cop&ier", "Co&ller", "mars", "janvier"},
     {"English", "en_US", "&Undo", "&Copy", "&Paste", "March", "January"},
     {"German", "de_DE", "&Rückgängig", "&Kopieren", "Einf&ügen", "März", "Januar"},
 };
@@ -145,6 +147,12 @@ private slots:
         QVERIFY(LoadQtTranslations(QLocale(locale)));
         QCOMPARE(contextMenuTexts(), menu);
         QCOMPARE(calendarMonths(), QStringList({shownMonth, firstMonth}));
+    }
+
+    // Without a language there is no catalogue to load, and Qt's texts stay its own.
+    void noLanguageKeepsQtsOwnTexts() {
+        QVERIFY(!LoadQtTranslations(QLocale::c()));
+        QCOMPARE(contextMenuTexts(), QStringList({"&Undo", "&Copy", "&Paste"}));
     }
 
     // A catalogue loads only with every module catalogue it pulls in; one of a right-to-left
