@@ -72,10 +72,10 @@ read -r _ _ main_width main_height <<<"${controls[TForm1]}"
 centred "the main window" "$main" "$main_width" "$main_height"
 client_x=$border
 client_y=$((border + caption))
-snapshot main
 
 # --- The captions' letters evenly set, as on Linux at the same scale. ---
 import -window root "$work/main.png"
+[ -z "$shots_dir" ] || cp "$work/main.png" "$shots_dir/main.png"
 read -r window_x window_y _ _ < <(geometry_of "$main")
 python3 "$(dirname "${BASH_SOURCE[0]}")/letterspacing.py" "$work/main.png" \
     $((window_x + client_x)) $((window_y + client_y)) "$ratio" ||

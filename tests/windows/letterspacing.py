@@ -13,6 +13,7 @@ DirectWrite. Qt's GDI engine, which draws glyphs at whole pixel sizes where the 
 fractional ones, left 3 to 4 at 1.25 ("Kilométrage du v éhicule").
 """
 import math
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -53,11 +54,13 @@ def main_window():
 
 def grey(path):
     """(width, bytes) of the screenshot, one grey level a pixel."""
-    width = int(subprocess.run(["identify", "-format", "%w", path], capture_output=True,
-                               text=True, check=True).stdout)
-    pixels = subprocess.run(["convert", path, "-colorspace", "gray", "-depth", "8", "gray:-"],
-                            capture_output=True, check=True).stdout
-    return width, pixels
+    pgm = subprocess.run(["convert", path, "-colorspace", "gray", "-depth", "8", "pgm:-"],
+                         capture_output=True, check=True).stdout
+    # "P5", width, height and the largest level, each followed by one blank, then the pixels.
+    header = re.match(rb"P5\s+(\d+)\s+\d+\s+\d+\s", pgm)
+    if header is None:
+        raise ValueError(f"{path}: not read as a grey image")
+    return int(header.group(1)), pgm[header.end():]
 
 
 def gaps(columns):
