@@ -3,16 +3,14 @@
 
 #include "application.h"
 #include "desktop.h"
-#include "errors.h"
+#include "handlerguard.h"
 #include "pictures.h"
 #include "splash.h"
 
 #include <QIcon>
 #include <QLocale>
 #include <QScopeGuard>
-#include <exception>
 #include <memory>
-#include <stdexcept>
 
 // What the application object is given of the command line: the program's name only. The
 // program takes no arguments, and Qt would obey its own (-stylesheet, -reverse, -qwindowtitle,
@@ -59,18 +57,15 @@ void ShowSplashAndCreateForms(TMain*& mainForm, TAbout*& aboutForm) {
 }
 
 // The program's whole life once the application object exists. An exception before the event
-// loop is reported in the error box and gives exit code 1; otherwise the event loop's exit code
-// is the program's (0 when the main window closes).
+// loop is reported in the error box, as every escaped exception is, and gives exit code 1;
+// otherwise the event loop's exit code is the program's (0 when the main window closes).
 template <class TMain, class TAbout> int RunDaviDiriz(TMain*& mainForm, TAbout*& aboutForm) {
     QApplication::setWindowIcon(ProgramIcon());
-    try {
+    int code = 1;
+    guarded([&] {
         Application->Initialize();
         ShowSplashAndCreateForms(mainForm, aboutForm);
-        return Application->Run();
-    } catch (const std::exception& error) {
-        Application->ShowException(error);
-    } catch (...) {
-        Application->ShowException(std::runtime_error(unknownErrorMessage));
-    }
-    return 1;
+        code = Application->Run();
+    });
+    return code;
 }

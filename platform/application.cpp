@@ -122,16 +122,14 @@ int TApplication::Run() {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        const bool handled = QApplication::notify(receiver, event);
+    // The last net: an exception from an event handler that no guard caught ends here, and the
+    // loop goes on.
+    bool handled = false;
+    guarded([&] {
+        handled = QApplication::notify(receiver, event);
         if (event->type() == QEvent::Close && receiver == MainForm() && event->isAccepted()) {
             Terminate();
         }
-        return handled;
-    } catch (const std::exception& error) {
-        HandleException(error);
-    } catch (...) {
-        HandleException(std::runtime_error(unknownErrorMessage));
-    }
-    return false;
+    });
+    return handled;
 }

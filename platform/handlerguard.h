@@ -23,14 +23,18 @@ GuardedExceptionHandler setGuardedExceptionHandler(GuardedExceptionHandler handl
 void HandleGuardedException(const std::exception& error);
 
 // Runs `fn`; an exception escaping it goes to the default error handler instead of through Qt.
-template <class Fn> void guarded(Fn&& fn) noexcept {
+// This is the one place where the program catches what a handler, the event loop or the start-up
+// let escape. True when nothing escaped.
+template <class Fn> bool guarded(Fn&& fn) noexcept {
     try {
         std::forward<Fn>(fn)();
+        return true;
     } catch (const std::exception& error) {
         HandleGuardedException(error);
     } catch (...) {
         HandleGuardedException(std::runtime_error(unknownErrorMessage));
     }
+    return false;
 }
 
 // Connects a signal to a handler `void Handler(QObject* Sender)` of `receiver`, through the guard.

@@ -1,11 +1,15 @@
 // The application object: title rule, full-stop rule, form creation and ownership, error handling.
+#include "bitbtn.h"
 #include "handlerguard.h"
+#include "hints.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <stdexcept>
 
@@ -90,6 +94,80 @@ void readAndCloseBoxWhenShown(ShownBox& shown) {
     });
     poll->start(20);
 }
+// An object whose own event handler raises, out of reach of any guard but the application's.
+class TRaisingObject : public QObject {
+public:
+    using QObject::QObject;
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            throw std::runtime_error("event failed");
+        }
+        return QObject::event(event);
+    }
+};
+
+// The program's ways into its own code, each made to raise inside the running loop; `parent`
+// outlives the loop.
+struct EntryPoint {
+    const char* name;
+    const char* message;
+    void (*raise)(QWidget* parent);
+};
+const EntryPoint entryPoints[] = {
+    {"a button's click handler", "click failed",
+     [](QWidget* parent) {
+         auto* const button = new TBitBtn(parent);
+         connectGuarded(button, &TBitBtn::Click, parent,
+                        [] { throw std::runtime_error("click failed"); });
+         button->click();
+     }},
+    {"a timer's handler", "timer failed",
+     [](QWidget* parent) {
+         auto* const timer = new QTimer(parent);
+         timer->setSingleShot(true);
+         connectGuarded(timer, &QTimer::timeout, parent,
+                        [] { throw std::runtime_error("timer failed"); });
+         timer->start(0);
+     }},
+    {"a window's creation handler", "creation failed",
+     [](QWidget*) {
+         Application->CreateForm(FailingForm);
+     }},
+    {"an event handler", "event failed",
+     [](QWidget* parent) {
+         QCoreApplication::postEvent(new TRaisingObject(parent), new QEvent(QEvent::User));
+     }},
+    {"a bare exception", "Erreur inconnue",
+     [](QWidget* parent) {
+         auto* const timer = new QTimer(parent);
+         timer->setSingleShot(true);
+         connectGuarded(timer, &QTimer::timeout, parent, [] { throw 42; });
+         timer->start(0);
+     }},
+};
+
+// A window with a hinted field whose hint is on screen.
+struct ShownHint {
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+
+    ShownHint() {
+        window.resize(200, 100);
+        field->setGeometry(20, 20, 120, 21);
+        field->setToolTip(QStringLiteral("Aide"));
+        HintManager::setShowHint(field, true);
+    }
+    void show() {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // From the window's corner: Qt drops a move to where the cursor already is.
+        QTest::mouseMove(&window, QPoint(1, 1));
+        QTest::mouseMove(field, field->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+        QCOMPARE(Application->Hints().shownFor(), field);
+    }
+};
 } // namespace
 
 class TestApplication : public QObject {
@@ -250,6 +328,31 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 3);
         QCOMPARE(errors.log.size(), 1u);
         QCOMPARE(errors.log[0].text, QStringLiteral("unguarded."));
+    }
+
+    // Whichever way an exception escapes, it takes the one path: one error box with its message,
+    // the hint on screen gone, and the loop going on to its own end.
+    void everyEntryPointTakesTheOnePath_data() {
+        QTest::addColumn<int>("entry");
+        for (const EntryPoint& entry : entryPoints) {
+            QTest::newRow(entry.name) << int(&entry - entryPoints);
+        }
+    }
+    void everyEntryPointTakesTheOnePath() {
+        QFETCH(int, entry);
+        const EntryPoint& entryPoint = entryPoints[entry];
+        ShownHint fixture;
+        fixture.show();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        ErrorRecorder errors;
+        QTimer::singleShot(0, &fixture.window, [&] { entryPoint.raise(&fixture.window); });
+        QTimer::singleShot(100, this, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), 7);
+        QCOMPARE(errors.texts(), QStringList{QString::fromUtf8(entryPoint.message) + '.'});
+        QCOMPARE(Application->Hints().shownFor(), nullptr);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void closingTheMainFormEndsRunWhileAnotherFormIsVisible() {
