@@ -161,10 +161,15 @@ struct ShownHint {
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        // From the window's corner: Qt drops a move to where the cursor already is.
-        QTest::mouseMove(&window, QPoint(1, 1));
-        QTest::mouseMove(field, field->rect().center());
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+        // From the window's corner: Qt drops a move to where the cursor already is. Under Wine a
+        // hint asked for just after the last one was hidden is sometimes never drawn: hover again.
+        bool shown = false;
+        for (int tries = 0; tries < 3 && !shown; ++tries) {
+            QTest::mouseMove(&window, QPoint(1, 1));
+            QTest::mouseMove(field, field->rect().center());
+            shown = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000);
+        }
+        QVERIFY(shown);
         QCOMPARE(Application->Hints().shownFor(), field);
     }
 };
