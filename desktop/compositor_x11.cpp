@@ -2,7 +2,6 @@
 #include "compositor.h"
 #include "x11.h"
 
-#include <cstdlib>
 #include <string>
 
 bool X11ScreenIsComposited() {
@@ -10,15 +9,8 @@ bool X11ScreenIsComposited() {
     if (c == nullptr) {
         return false;
     }
-    // Qt shows its windows on the display name's screen, as xcb_connect chose it.
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
-        screen = 0;
-    }
-    std::free(host);
-    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + std::to_string(screen), true);
+    // Qt shows its windows on the display name's screen.
+    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + std::to_string(x11ScreenNumber()), true);
     if (selection == XCB_ATOM_NONE) {
         return false;
     }

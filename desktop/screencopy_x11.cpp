@@ -43,21 +43,11 @@ bool rootIsRgb32(const xcb_setup_t* setup, const xcb_screen_t* screen) {
 QImage CopyScreenDirectly(const QRect& area) {
     xcb_connection_t* const c = x11Connection();
     const QScreen* const primary = QGuiApplication::primaryScreen();
-    char* host = nullptr;
-    int display = 0;
-    int screenNumber = 0;
-    if (c == nullptr || primary == nullptr || area.isEmpty() ||
-        xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) {
+    if (c == nullptr || primary == nullptr || area.isEmpty()) {
         return {};
     }
-    std::free(host);
-    // The X screen Qt opened: the one the display name gives.
-    const xcb_setup_t* const setup = xcb_get_setup(c);
-    auto screens = xcb_setup_roots_iterator(setup);
-    for (int i = 0; i < screenNumber && screens.rem != 0; ++i) {
-        xcb_screen_next(&screens);
-    }
-    if (screens.rem == 0 || !rootIsRgb32(setup, screens.data)) {
+    const xcb_screen_t* const screen = x11Screen(c);
+    if (screen == nullptr || !rootIsRgb32(xcb_get_setup(c), screen)) {
         return {};
     }
     // Qt keeps a screen's top-left corner in device pixels as its place on the desktop.
@@ -67,10 +57,9 @@ QImage CopyScreenDirectly(const QRect& area) {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screens.data->root,
-                      static_cast<int16_t>(origin.x()), static_cast<int16_t>(origin.y()),
-                      static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height()),
-                      ~0U),
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<int16_t>(origin.x()),
+                      static_cast<int16_t>(origin.y()), static_cast<uint16_t>(area.width()),
+                      static_cast<uint16_t>(area.height()), ~0U),
         &error));
     std::free(error);
     const qsizetype pixels = qsizetype(area.width()) * area.height();

@@ -7,10 +7,12 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QThread>
+#include <QScopeGuard>
 #include <QWindow>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <poll.h>
 
 namespace {
 
@@ -42,7 +44,8 @@ bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t fe
 }
 
 xcb_window_t rootWindow(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_screen_t* const screen = x11Screen(c);
+    return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 // The frame the window manager has published on `window`, in logical pixels.
@@ -57,6 +60,59 @@ std::optional<QMargins> publishedFrame(xcb_connection_t* c, xcb_window_t window,
     // left, right, top, bottom, in device pixels
     return QMargins(qRound(v[0] / ratio), qRound(v[2] / ratio), qRound(v[1] / ratio),
                     qRound(v[3] / ratio));
+}
+
+struct Disconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+using OwnConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+// Asks the window manager for `window`'s frame and waits for its answer until `deadline`. The
+// answer is a property change, awaited on a connection of the program's own: Qt's reader thread
+// takes every event of Qt's connection, and each client is sent its own copy of an event. The
+// wait ends as soon as the answer is there.
+std::optional<QMargins> askFrame(xcb_window_t window, xcb_window_t root, xcb_atom_t request,
+                                 xcb_atom_t extents, qreal ratio, const QDeadlineTimer& deadline) {
+    const OwnConnection own(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* const c = own.get();
+    if (xcb_connection_has_error(c) != 0) {
+        return std::nullopt;
+    }
+    // Asked for before the request goes, on the same connection: no change can slip between.
+    const uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &propertyChanges);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    // Already there (the window manager answered an earlier request): no event will come.
+    if (const auto frame = publishedFrame(c, window, extents, ratio)) {
+        return frame;
+    }
+    pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+    while (xcb_connection_has_error(c) == 0) {
+        const Reply<xcb_generic_event_t> event(xcb_poll_for_event(c));
+        if (event == nullptr) {
+            const auto left = deadline.remainingTime();
+            if (left == 0 || poll(&readable, 1, int(left)) <= 0) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const auto* const notify =
+            reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notify->window == window &&
+            notify->atom == extents && notify->state == XCB_PROPERTY_NEW_VALUE) {
+            if (const auto frame = publishedFrame(c, window, extents, ratio)) {
+                return frame;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // Sees the window manager publish the frames of the windows that wait for theirs. Qt asks for
@@ -135,38 +191,25 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     if (c == nullptr || window == nullptr) {
         return std::nullopt;
     }
-    const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = rootWindow(c);
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!windowManagerSupports(c, root, request)) {
+    if (root == XCB_WINDOW_NONE || !windowManagerSupports(c, root, request)) {
         return std::nullopt;
     }
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // The window must exist on the server before another connection can watch it.
     xcb_flush(c);
-    // The answer is a property the window manager sets; a busy one gets half a second.
-    const QDeadlineTimer deadline(500);
-    do {
-        if (const auto frame = publishedFrame(c, id, extents, window->devicePixelRatio())) {
-            return frame;
-        }
-        QThread::msleep(5);
-    } while (!deadline.hasExpired());
-    return std::nullopt;
+    // A busy window manager gets half a second.
+    return askFrame(id, root, request, atom(c, "_NET_FRAME_EXTENTS"), window->devicePixelRatio(),
+                    QDeadlineTimer(500));
 }
 
 void WhenFrameExtentsArrive(QWindow* window, const QMargins& assumed,
                             std::function<void(const QMargins&)> arrived) {
     xcb_connection_t* const c = x11Connection();
-    if (c == nullptr || window == nullptr ||
-        !windowManagerSupports(c, rootWindow(c), atom(c, "_NET_FRAME_EXTENTS"))) {
+    const xcb_window_t root = c != nullptr ? rootWindow(c) : xcb_window_t{XCB_WINDOW_NONE};
+    if (window == nullptr || root == XCB_WINDOW_NONE ||
+        !windowManagerSupports(c, root, atom(c, "_NET_FRAME_EXTENTS"))) {
         return;
     }
     FrameWatch::instance(c).add(window, assumed, std::move(arrived));
@@ -177,12 +220,16 @@ void ShowTransientFor(QWindow* window, const QWindow* owner, const std::function
     if (c != nullptr && window != nullptr && owner != nullptr && owner->handle() != nullptr) {
         const auto ownerId = static_cast<xcb_window_t>(owner->winId());
         xcb_grab_server(c);
+        // Released on every way out, an exception from show() included: a grab left behind
+        // freezes every other client of the server.
+        const auto ungrab = qScopeGuard([c] {
+            xcb_ungrab_server(c);
+            xcb_flush(c);
+        });
         show();
         // Qt has just cleared the hint for this normal window and asked for it to be mapped.
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
                             XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
-        xcb_ungrab_server(c);
-        xcb_flush(c);
         return;
     }
     show();
