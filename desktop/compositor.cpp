@@ -2,6 +2,8 @@
 // compositor that draws the screen.
 #include "compositor.h"
 
+#include "desktoplog.h"
+
 #include <QGuiApplication>
 #include <utility>
 
@@ -21,12 +23,12 @@ FadeWay HowToFade() {
     // Where a compositor draws the screen, a copy of it is stale (X11) or cannot be had at all
     // (Wayland gives none); the compositor itself blends a translucent window over the live
     // desktop.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        (QGuiApplication::platformName() == QLatin1String("xcb") && X11ScreenIsComposited())) {
+        qCDebug(lcDesktop) << "fade: left to the compositor on" << QGuiApplication::platformName();
         return FadeWay::ThroughCompositor;
     }
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && X11ScreenIsComposited()) {
-        return FadeWay::ThroughCompositor;
-    }
+    qCDebug(lcDesktop) << "fade: over a copy of the screen on" << QGuiApplication::platformName();
     return FadeWay::OverScreenCopy;
 }
 

@@ -1,5 +1,6 @@
 // Which display the program talks to where X11 and Wayland are to be chosen from: the displays
 // are asked, and the display chosen, before Qt starts.
+#include "desktoplog.h"
 #include "displaychoice.h"
 #include "displayserver.h"
 
@@ -67,6 +68,7 @@ bool UseReachableDisplay(const char* programName) {
         return false;
     }
     if (!choice.platform.isEmpty()) {
+        qCDebug(lcDesktop) << "display: Qt's platform set to" << choice.platform;
         qputenv("QT_QPA_PLATFORM", choice.platform);
     }
     return true;

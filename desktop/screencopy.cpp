@@ -1,6 +1,8 @@
 // The copy of what the primary screen shows, in device pixels, with a way for tests to replace it.
 #include "screencopy.h"
 
+#include "desktoplog.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -17,6 +19,7 @@ QImage grabPrimaryScreen(const QRect& area) {
     if (QImage copy = CopyScreenDirectly(area); !copy.isNull()) {
         return copy;
     }
+    qCDebug(lcDesktop) << "screen copy: not read straight from the X server; Qt's grab serves";
     const qreal ratio = screen->devicePixelRatio();
     if (ratio == 1.0) {
         return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();

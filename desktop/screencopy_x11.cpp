@@ -1,6 +1,7 @@
 // The screen copy on X11: the root window's pixels read straight into the image they are painted
 // from, in one request. Qt's grab goes through a server pixmap and copies the pixels twice on
 // the client: about six times the work before the splash appears.
+#include "desktoplog.h"
 #include "screencopy.h"
 #include "x11.h"
 
@@ -48,6 +49,8 @@ QImage CopyScreenDirectly(const QRect& area) {
     }
     const xcb_screen_t* const screen = x11Screen(c);
     if (screen == nullptr || !rootIsRgb32(xcb_get_setup(c), screen)) {
+        qCDebug(lcDesktop)
+            << "screen copy: the root's pixels are not 24-bit colour in 32-bit words";
         return {};
     }
     // Qt keeps a screen's top-left corner in device pixels as its place on the desktop.
@@ -61,7 +64,11 @@ QImage CopyScreenDirectly(const QRect& area) {
                       static_cast<int16_t>(origin.y()), static_cast<uint16_t>(area.width()),
                       static_cast<uint16_t>(area.height()), ~0U),
         &error));
-    std::free(error);
+    if (error != nullptr) {
+        qCDebug(lcDesktop) << "screen copy: the X server refused" << area << "with error"
+                           << error->error_code;
+        std::free(error);
+    }
     const qsizetype pixels = qsizetype(area.width()) * area.height();
     if (reply == nullptr || reply->depth != 24 ||
         xcb_get_image_data_length(reply.get()) != pixels * 4) {

@@ -1,5 +1,6 @@
 // The X11 window manager, asked and told: a window's frame, and the transient hint that Qt writes
 // for dialog-type windows only.
+#include "desktoplog.h"
 #include "windowmanager.h"
 #include "x11.h"
 
@@ -76,6 +77,7 @@ std::optional<QMargins> askFrame(xcb_window_t window, xcb_window_t root, xcb_ato
     const OwnConnection own(xcb_connect(nullptr, nullptr));
     xcb_connection_t* const c = own.get();
     if (xcb_connection_has_error(c) != 0) {
+        qCDebug(lcDesktop) << "frame: no connection of the program's own to wait on";
         return std::nullopt;
     }
     // Asked for before the request goes, on the same connection: no change can slip between.
@@ -99,6 +101,7 @@ std::optional<QMargins> askFrame(xcb_window_t window, xcb_window_t root, xcb_ato
         if (event == nullptr) {
             const auto left = deadline.remainingTime();
             if (left == 0 || poll(&readable, 1, int(left)) <= 0) {
+                qCDebug(lcDesktop) << "frame: the window manager did not tell it in time";
                 return std::nullopt;
             }
             continue;

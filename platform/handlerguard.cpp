@@ -1,6 +1,8 @@
 // The guard's way to the default error handler, which the application object registers.
 #include "handlerguard.h"
 
+#include "platformlog.h"
+
 #include <utility>
 
 namespace {
@@ -17,5 +19,7 @@ GuardedExceptionHandler setGuardedExceptionHandler(GuardedExceptionHandler handl
 void HandleGuardedException(const std::exception& error) {
     if (const GuardedExceptionHandler& handler = registeredHandler()) {
         handler(error);
+    } else {
+        qCDebug(lcPlatform) << "error dropped, no application to show it:" << error.what();
     }
 }

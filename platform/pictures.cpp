@@ -1,6 +1,8 @@
 // The program's own pictures, read from its resources without the general image loading.
 #include "pictures.h"
 
+#include "platformlog.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QResource>
@@ -134,7 +136,12 @@ QPixmap StoredPicture(const char* path) {
             }
         }
     }
+    qCDebug(lcPlatform) << "picture" << name << "not stored as the program writes it; Qt reads it";
     QImageReader reader(name, format);
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        qCDebug(lcPlatform) << "picture" << name << "unreadable:" << reader.errorString();
+    }
+    return QPixmap::fromImage(image);
 }

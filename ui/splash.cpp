@@ -5,6 +5,7 @@
 #include "screencopy.h"
 #include "splashframes.h"
 #include "splashwindow.h"
+#include "uilog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -213,6 +214,7 @@ void TSplashfrm::keyPressEvent(QKeyEvent* event) {
 void TSplashfrm::closeIfStalled() {
     // Without a running timer the splash could never close itself and start-up would wait forever.
     if (!closing_ && !awaitingExposure_ && !FadeTimer->isActive() && !HideTimer->isActive()) {
+        qCDebug(lcUi) << "splash: no timer running; closed at once";
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
 }

@@ -190,6 +190,10 @@ void TestStartup::fadeTimerThatCannotStartStillEndsTheSplash() {
     };
     QTest::ignoreMessage(QtWarningMsg,
                          "QObject::startTimer: Timers cannot have negative intervals");
+    // The splash says why it closes at once, when asked.
+    QLoggingCategory::setFilterRules(QStringLiteral("davidiriz.ui.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
+    QTest::ignoreMessage(QtDebugMsg, "splash: no timer running; closed at once");
     auto* const reporter = new SplashAwareReporter;
     auto previous = Application->setErrorReporter(std::unique_ptr<ErrorReporter>(reporter));
     bool stuck = false;

@@ -1,0 +1,7 @@
+// Where the desktop layer says that it falls back or gives up: silent unless asked for, as in
+// QT_LOGGING_RULES="davidiriz.desktop.debug=true" (or "davidiriz.*.debug=true" for every layer).
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDesktop)

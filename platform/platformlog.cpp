@@ -1,0 +1,4 @@
+// The platform layer's logging category, its debug messages off by default.
+#include "platformlog.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "davidiriz.platform", QtInfoMsg)
