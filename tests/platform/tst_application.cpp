@@ -94,17 +94,30 @@ void readAndCloseBoxWhenShown(ShownBox& shown) {
     });
     poll->start(20);
 }
-// An object whose own event handler raises, out of reach of any guard but the application's.
+// An object whose own event handler raises `message` on a user event, out of reach of any guard
+// but the application's.
 class TRaisingObject : public QObject {
 public:
-    using QObject::QObject;
+    explicit TRaisingObject(const char* message, QObject* parent = nullptr)
+        : QObject(parent), message_(message) {}
     bool event(QEvent* event) override {
         if (event->type() == QEvent::User) {
-            throw std::runtime_error("event failed");
+            throw std::runtime_error(message_);
         }
         return QObject::event(event);
     }
+
+private:
+    const char* message_;
 };
+
+// A single-shot timer under `parent` whose guarded handler runs `handler` at once.
+template <class Fn> void onTimer(QWidget* parent, Fn handler) {
+    auto* const timer = new QTimer(parent);
+    timer->setSingleShot(true);
+    connectGuarded(timer, &QTimer::timeout, parent, std::move(handler));
+    timer->start(0);
+}
 
 // The program's ways into its own code, each made to raise inside the running loop; `parent`
 // outlives the loop.
@@ -123,11 +136,7 @@ const EntryPoint entryPoints[] = {
      }},
     {"a timer's handler", "timer failed",
      [](QWidget* parent) {
-         auto* const timer = new QTimer(parent);
-         timer->setSingleShot(true);
-         connectGuarded(timer, &QTimer::timeout, parent,
-                        [] { throw std::runtime_error("timer failed"); });
-         timer->start(0);
+         onTimer(parent, [] { throw std::runtime_error("timer failed"); });
      }},
     {"a window's creation handler", "creation failed",
      [](QWidget*) {
@@ -135,14 +144,12 @@ const EntryPoint entryPoints[] = {
      }},
     {"an event handler", "event failed",
      [](QWidget* parent) {
-         QCoreApplication::postEvent(new TRaisingObject(parent), new QEvent(QEvent::User));
+         QCoreApplication::postEvent(new TRaisingObject("event failed", parent),
+                                     new QEvent(QEvent::User));
      }},
     {"a bare exception", "Erreur inconnue",
      [](QWidget* parent) {
-         auto* const timer = new QTimer(parent);
-         timer->setSingleShot(true);
-         connectGuarded(timer, &QTimer::timeout, parent, [] { throw 42; });
-         timer->start(0);
+         onTimer(parent, [] { throw 42; });
      }},
 };
 
@@ -318,15 +325,7 @@ private slots:
     }
 
     void exceptionFromAnEventHandlerIsCaughtByTheLastNet() {
-        class Throwing : public QObject {
-        public:
-            bool event(QEvent* event) override {
-                if (event->type() == QEvent::User) {
-                    throw std::runtime_error("unguarded");
-                }
-                return QObject::event(event);
-            }
-        } throwing;
+        TRaisingObject throwing("unguarded");
         ErrorRecorder errors;
         QCoreApplication::postEvent(&throwing, new QEvent(QEvent::User));
         QTimer::singleShot(50, this, [] { QCoreApplication::exit(3); });
@@ -337,15 +336,9 @@ private slots:
 
     // Whichever way an exception escapes, it takes the one path: one error box with its message,
     // the hint on screen gone, and the loop going on to its own end.
-    void everyEntryPointTakesTheOnePath_data() {
-        QTest::addColumn<int>("entry");
-        for (const EntryPoint& entry : entryPoints) {
-            QTest::newRow(entry.name) << int(&entry - entryPoints);
-        }
-    }
+    void everyEntryPointTakesTheOnePath_data() { addCaseRows(entryPoints); }
     void everyEntryPointTakesTheOnePath() {
-        QFETCH(int, entry);
-        const EntryPoint& entryPoint = entryPoints[entry];
+        const EntryPoint& entryPoint = fetchCase(entryPoints);
         ShownHint fixture;
         fixture.show();
         if (QTest::currentTestFailed()) {

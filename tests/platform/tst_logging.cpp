@@ -55,15 +55,9 @@ class TestLogging : public QObject {
     Q_OBJECT
 
 private slots:
-    void fallbacksAreLoggedOnRequest_data() {
-        QTest::addColumn<int>("fallback");
-        for (const Fallback& fallback : fallbacks) {
-            QTest::newRow(fallback.name) << int(&fallback - fallbacks);
-        }
-    }
+    void fallbacksAreLoggedOnRequest_data() { addCaseRows(fallbacks); }
     void fallbacksAreLoggedOnRequest() {
-        QFETCH(int, fallback);
-        const Fallback& row = fallbacks[fallback];
+        const Fallback& row = fetchCase(fallbacks);
         logged.clear();
         const QtMessageHandler previous = qInstallMessageHandler(record);
         row.fallBack();

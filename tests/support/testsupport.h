@@ -10,6 +10,18 @@
 #include <QtTest>
 #include <vector>
 
+// A table of cases held in an array, each with a `name`: one row a case, found again by its place.
+template <class Case, std::size_t N> void addCaseRows(const Case (&cases)[N]) {
+    QTest::addColumn<int>("index");
+    for (const Case& one : cases) {
+        QTest::newRow(one.name) << int(&one - cases);
+    }
+}
+template <class Case, std::size_t N> const Case& fetchCase(const Case (&cases)[N]) {
+    QFETCH(int, index);
+    return cases[index];
+}
+
 struct RecordedError {
     QString caption;
     QString text;
